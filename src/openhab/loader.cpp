@@ -253,6 +253,12 @@ void removeFirst(QString& text, QStringView part)
         text.remove(at, part.size());
 }
 
+// The type word of an item line of kind: the scenes are Switch items, told apart by their binding.
+int typeWordKind(int kind)
+{
+    return kind == FunctionEntry::Dimmer || kind == FunctionEntry::Automation ? kind : FunctionEntry::Switch;
+}
+
 } // namespace
 
 FileErrors OpenHabGenerator::LoadFiles(FunctionList& lv, LoadMode mode)
@@ -332,9 +338,7 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
                      line == ItemsFunctionsHeading;
         for (const auto& type : typeWords) {
             if (line.startsWith(type.word)) {
-                // The text keeps the blank after the type word.
-                taken = ParseItemLine(QStringView(line).sliced(type.word.size() - 1), items.rows, companions,
-                                      type.kind);
+                taken = ParseItemLine(line, type.word.size() - 1, items.rows, companions, type.kind);
                 break;
             }
         }
@@ -342,15 +346,20 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
             ++items.report.droppedLines;
     }
     items.report.droppedLines += ApplyCompanionLines(items.rows, companions);
+    // A blind whose own line carries the tags is moved by voice without naming the assistant; a
+    // save gives it Alexa's companion, so it is read as the save will write it.
+    for (FunctionEntry& row : items.rows) {
+        if (row.kind == FunctionEntry::Automation && row.voice == FunctionEntry::Voice::On)
+            row.voice = FunctionEntry::Voice::Alexa;
+    }
     return items;
 }
 
-bool OpenHabGenerator::ParseItemLine(QStringView text, QList<FunctionEntry>& rows,
-                                     QList<CompanionLine>& companions, int iType) const
+std::optional<FunctionEntry> OpenHabGenerator::ReadRow(QStringView text, int typeKind)
 {
     const ScannedLine line = scanItemLine(text);
     BusValues v;
-    v.kind = iType;
+    v.kind = typeKind;
     if (line.binding.view().startsWith(u"mqtt="))
         decodeMqtt(line.binding.view(), v);
     else
@@ -358,24 +367,62 @@ bool OpenHabGenerator::ParseItemLine(QStringView text, QList<FunctionEntry>& row
 
     const QString name = line.name.toString();
     const QString label = line.label.toString();
-    if ((!v.address.isEmpty() || v.kind == FunctionEntry::GroupScene) &&
-        !FunctionEntry::storedLabel(label).isEmpty() && !name.isEmpty() && !isCompanionName(name)) {
-        const FunctionEntry entry{
-            .label = label,
-            .address = v.address,
-            .groups = line.groups.toString(),
-            .alias = name,
-            .key = v.key,
-            .kind = v.kind,
-            .bus = v.bus,
-            .cen = v.cen,
-            .voice = line.tags.isEmpty() ? FunctionEntry::Voice::None : FunctionEntry::Voice::On,
-            .reverse = name.startsWith(Vocabulary::ReversingScenePrefix),
-        };
-        rows.append(entry.normalized());
-        return true;
+    if ((v.address.isEmpty() && v.kind != FunctionEntry::GroupScene) ||
+        FunctionEntry::storedLabel(label).isEmpty() || name.isEmpty() || isCompanionName(name))
+        return std::nullopt;
+    const FunctionEntry entry{
+        .label = label,
+        .address = v.address,
+        .groups = line.groups.toString(),
+        .alias = name,
+        .key = v.key,
+        .kind = v.kind,
+        .bus = v.bus,
+        .cen = v.cen,
+        .voice = line.tags.isEmpty() ? FunctionEntry::Voice::None : FunctionEntry::Voice::On,
+        .reverse = name.startsWith(Vocabulary::ReversingScenePrefix),
+    };
+    return entry.normalized();
+}
+
+std::optional<FunctionEntry> OpenHabGenerator::SettledRow(const FunctionEntry& row, QStringView line) const
+{
+    FunctionEntry current = row;
+    QString written = BuildItemLine(current).line;
+    // A line as the program writes it reads back as it is: nothing more to ask.
+    if (written == line)
+        return current;
+    for (int round = 0; round < 2; ++round) {
+        const qsizetype typeEnd = written.indexOf(u' ');
+        std::optional<FunctionEntry> again =
+            ReadRow(QStringView(written).sliced(typeEnd), typeWordKind(current.kind));
+        if (!again)
+            return std::nullopt;
+        // A blind's voice control is read from its companion line, not from its own.
+        if (current.kind == FunctionEntry::Automation)
+            again->voice = current.voice;
+        if (*again == current)
+            return current;
+        current = *again;
+        written = BuildItemLine(current).line;
     }
-    if (line.tags.isEmpty() || !isCompanionName(name))
+    return std::nullopt;
+}
+
+bool OpenHabGenerator::ParseItemLine(QStringView line, qsizetype typeLength, QList<FunctionEntry>& rows,
+                                     QList<CompanionLine>& companions, int typeKind) const
+{
+    // The text keeps the blank after the type word.
+    const QStringView text = line.sliced(typeLength);
+    if (const std::optional<FunctionEntry> row = ReadRow(text, typeKind)) {
+        const std::optional<FunctionEntry> settled = SettledRow(*row, line);
+        if (settled)
+            rows.append(*settled);
+        return settled.has_value();
+    }
+    const ScannedLine scanned = scanItemLine(text);
+    const QString name = scanned.name.toString();
+    if (scanned.tags.isEmpty() || !isCompanionName(name))
         return false;
     // The companion item of a voice-controlled blind says through which assistant it is moved.
     QString base = name;
@@ -390,25 +437,25 @@ bool OpenHabGenerator::ParseItemLine(QStringView text, QList<FunctionEntry>& row
 qsizetype OpenHabGenerator::ApplyCompanionLines(QList<FunctionEntry>& rows,
                                                 const QList<CompanionLine>& companions)
 {
-    if (companions.isEmpty())
-        return 0;
-    // Each companion marks the first row of its blind's alias. Only the aliases that companions
-    // name are looked for, in one pass over the rows; a row found stays the first one whatever
-    // is read after it, so marking after the whole file was read changes nothing.
-    NameTable<qsizetype> firstRow;
+    // Each companion marks the last row of its blind's alias above it: a save writes it right
+    // below its blind. Only the aliases that companions name are looked for, in one pass over the
+    // rows, which notes for each alias the rows that have it.
+    NameTable<QList<qsizetype>> rowsOfAlias;
     for (const CompanionLine& companion : companions)
-        firstRow.try_emplace(companion.base, -1);
+        rowsOfAlias.try_emplace(companion.base);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const auto row = firstRow.find(rows.at(i).alias);
-        if (row != firstRow.end() && row->second < 0)
-            row->second = i;
+        const auto alias = rowsOfAlias.find(rows.at(i).alias);
+        if (alias != rowsOfAlias.end())
+            alias->second << i;
     }
     qsizetype unmatched = 0;
     for (const CompanionLine& companion : companions) {
-        const qsizetype row = firstRow.at(companion.base);
+        const QList<qsizetype>& candidates = rowsOfAlias.at(companion.base);
+        const auto above = std::lower_bound(candidates.cbegin(), candidates.cend(), companion.rowsBefore);
+        const qsizetype row = above == candidates.cbegin() ? -1 : *(above - 1);
         // Only a blind gets a companion from a save; on any other row it would say what the row's
         // own line cannot, and the next save would write it otherwise.
-        if (row >= 0 && row < companion.rowsBefore && rows.at(row).kind == FunctionEntry::Automation)
+        if (row >= 0 && rows.at(row).kind == FunctionEntry::Automation)
             rows[row].voice = companion.voice;
         else
             ++unmatched;

@@ -152,9 +152,19 @@ private:
         FunctionEntry::Voice voice = FunctionEntry::Voice::None;
         qsizetype rowsBefore = 0;
     };
-    // False when the line gave neither a row nor a companion line.
-    bool ParseItemLine(QStringView text, QList<FunctionEntry>& rows, QList<CompanionLine>& companions,
-                       int iType) const;
+    // Reads one item line whose type word (of typeKind) is typeLength characters long. False when
+    // the line gave neither a row nor a companion line.
+    bool ParseItemLine(QStringView line, qsizetype typeLength, QList<FunctionEntry>& rows,
+                       QList<CompanionLine>& companions, int typeKind) const;
+    // The row an item line gives, from the blank after its type word on; nothing for a line that
+    // holds no function (a companion line among them).
+    static std::optional<FunctionEntry> ReadRow(QStringView text, int typeKind);
+    // The row as a save and a load give it back, so that loading what a save wrote gives the same
+    // list again. Most rows are read back as they are; some are written otherwise than the file
+    // had them (a one-digit CEN key gets its leading "0"), and then the row is the one read back.
+    // A row that a save would change again at every round (an address such as "03,,," that the
+    // bus form cannot hold) has no such form: nothing, and its line is dropped.
+    std::optional<FunctionEntry> SettledRow(const FunctionEntry& row, QStringView line) const;
     // Returns how many companion lines marked no row.
     static qsizetype ApplyCompanionLines(QList<FunctionEntry>& rows, const QList<CompanionLine>& companions);
 

@@ -191,6 +191,11 @@ void TstLoader::itemLines_data()
     row("scenario module",
         {uR"(Switch SCENE_1 "Szenario" <cinema> ["Switchable"] )"_s + mqtt(u"*0*3*05##"_s)},
         {u"4|SCENE_1|Szenario|0.5|3|Ja||Nein"_s});
+    // A row is read as a save writes it, and a row that no save writes back as it is gets dropped.
+    row("one-digit CEN key", {cen + mqtt(u"*15*7*0112##"_s)}, {u"3|CEN_1|Szene|01.12|07|||Nein"_s});
+    dropped("address a save shortens every time", light + bticino.arg(u"03,,,"));
+    row("address a save writes otherwise", {light + bticino.arg(u"1,.21")},
+        {u"0|SWITCH_1|Licht|01.21||||Nein"_s});
     dropped("frame of another kind", cen + mqtt(u"*1*1*0112##"_s));
     dropped("frame without end", cen + mqtt(u"*15*07*0112"_s));
     dropped("MQTT on a dimmer", uR"(Dimmer DIMMER_1 "Szene" )"_s + mqtt(u"*15*07*0112##"_s));
@@ -212,8 +217,13 @@ void TstLoader::itemLines_data()
     row("companion before its blind", {alexa, blind}, {u"2|AUTO_3|Jalousie|01.13||||Nein"_s});
     row("companion without tags", {blind, uR"(Dimmer AUTO_3_ALEXA "Jalousie" <rollershutter>)"_s},
         {u"2|AUTO_3|Jalousie|01.13||||Nein"_s});
-    row("companion goes to the first of two", {blind, blind, home},
+    // A save writes a blind's companion right below it.
+    row("companion goes to the blind above it", {blind, blind, home},
+        {u"2|AUTO_3|Jalousie|01.13||||Nein"_s, u"2|AUTO_3|Jalousie|01.13||Siri/Home||Nein"_s});
+    row("companion between two blinds", {blind, home, blind},
         {u"2|AUTO_3|Jalousie|01.13||Siri/Home||Nein"_s, u"2|AUTO_3|Jalousie|01.13||||Nein"_s});
+    row("blind with tags of its own", {blind + uR"( ["Switchable"])"_s},
+        {u"2|AUTO_3|Jalousie|01.13||Alexa||Nein"_s});
     row("later companion wins", {blind, alexa, home}, {u"2|AUTO_3|Jalousie|01.13||Siri/Home||Nein"_s});
     row("only companions after the blind count", {home, blind, alexa},
         {u"2|AUTO_3|Jalousie|01.13||Alexa||Nein"_s});
