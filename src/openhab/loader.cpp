@@ -322,19 +322,20 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
     // Judged on the bytes: once decoded, a replacement character that the file holds and one that
     // stands for a foreign byte look the same.
     items.report.notUtf8Line = TextEncoding::firstNonUtf8Line(bytes);
-    const QStringList lines = TextLines(bytes, false);
+    const QString text = DecodedText(bytes);
+    const QList<QStringView> lines = LineViews(text);
     items.rows.reserve(lines.size());
     QList<CompanionLine> companions;
-    for (const QString& line : lines) {
+    for (const QStringView line : lines) {
         if (line.startsWith(groupWord)) {
-            GroupNaming group = ReadGroupItemLine(QStringView(line).sliced(groupWord.size()));
+            GroupNaming group = ReadGroupItemLine(line.sliced(groupWord.size()));
             if (!group.label.isEmpty())
                 items.groupLabels.insert(group.name, group.label);
             items.groups << std::move(group.name);
             continue;
         }
         // A save writes the headings and the blank line between them again.
-        bool taken = QStringView(line).trimmed().isEmpty() || line == ItemsGroupsHeading ||
+        bool taken = line.trimmed().isEmpty() || line == ItemsGroupsHeading ||
                      line == ItemsFunctionsHeading;
         for (const auto& type : typeWords) {
             if (line.startsWith(type.word)) {

@@ -9,33 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QStringList splitLines(QStringView text)
-{
-    // The next CR and the next LF (text.size() when there is none), each searched again only once
-    // the lines have passed it, so that the text is searched in long strides and only once.
-    const auto next = [text](char16_t c, qsizetype from) {
-        const qsizetype at = text.indexOf(QChar(c), from);
-        return at < 0 ? text.size() : at;
-    };
-    QStringList lines;
-    qsizetype cr = next(u'\r', 0);
-    qsizetype lf = next(u'\n', 0);
-    for (qsizetype start = 0; start < text.size();) {
-        if (cr < start)
-            cr = next(u'\r', start);
-        if (lf < start)
-            lf = next(u'\n', start);
-        const qsizetype end = std::min(cr, lf);
-        lines << text.sliced(start, end - start).toString();
-        start = end == cr && lf == cr + 1 ? end + 2 : end + 1;
-    }
-    return lines;
-}
-
-} // namespace
-
 OpenHabGenerator::OpenHabGenerator(const Language& language, QString configDir)
     : m_language(language), m_cfgDir(std::move(configDir))
 {
@@ -56,15 +29,45 @@ QByteArray OpenHabGenerator::ReadBytes(const QString& filename)
     return file.readAll();
 }
 
+QString OpenHabGenerator::DecodedText(const QByteArray& bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+QList<QStringView> OpenHabGenerator::LineViews(QStringView text)
+{
+    // The next CR and the next LF (text.size() when there is none), each searched again only once
+    // the lines have passed it, so that the text is searched in long strides and only once.
+    const auto next = [text](char16_t c, qsizetype from) {
+        const qsizetype at = text.indexOf(QChar(c), from);
+        return at < 0 ? text.size() : at;
+    };
+    QList<QStringView> lines;
+    qsizetype cr = next(u'\r', 0);
+    qsizetype lf = next(u'\n', 0);
+    for (qsizetype start = 0; start < text.size();) {
+        if (cr < start)
+            cr = next(u'\r', start);
+        if (lf < start)
+            lf = next(u'\n', start);
+        const qsizetype end = std::min(cr, lf);
+        lines << text.sliced(start, end - start);
+        start = end == cr && lf == cr + 1 ? end + 2 : end + 1;
+    }
+    return lines;
+}
+
 QStringList OpenHabGenerator::TextLines(const QByteArray& bytes, bool keyValueOnly)
 {
-    const QString text = QString::fromUtf8(bytes);
-    QStringView withoutBom = text;
-    if (withoutBom.startsWith(QChar(0xFEFF)))
-        withoutBom = withoutBom.sliced(1);
-    QStringList lines = splitLines(withoutBom);
-    if (keyValueOnly)
-        lines.removeIf([](const QString& line) { return line.indexOf(QLatin1Char('=')) < 1; });
+    const QString text = DecodedText(bytes);
+    QStringList lines;
+    for (const QStringView line : LineViews(text)) {
+        if (!keyValueOnly || line.indexOf(QLatin1Char('=')) >= 1)
+            lines << line.toString();
+    }
     return lines;
 }
 

@@ -81,6 +81,10 @@ public:
     static QByteArray ReadBytes(const QString& filename);
     // ReadFile's lines, from bytes already read.
     static QStringList TextLines(const QByteArray& bytes, bool keyValueOnly);
+    // The text of a file's bytes as ReadFile reads it: UTF-8 without the byte-order mark.
+    static QString DecodedText(const QByteArray& bytes);
+    // The lines of a text as views of it: CR LF, LF and CR each end one.
+    static QList<QStringView> LineViews(QStringView text);
     // Replaces the file atomically with the lines, UTF-8 without BOM, CR LF after every line.
     // On failure the old file stays as it was and the failure is returned.
     static std::optional<FileError> WriteFile(const QString& filename, const QStringList& sl);
