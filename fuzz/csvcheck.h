@@ -77,6 +77,7 @@ inline QString firstDifference(const CsvReader::Result& result, const QList<Reco
 inline QString checkExport(const QList<QByteArray>& parts)
 {
     QStringList texts;
+    texts.reserve(parts.size());
     for (const QByteArray& part : parts)
         texts << QString::fromUtf8(part);
     texts.resize(std::max<qsizetype>(texts.size(), 6));
@@ -85,6 +86,8 @@ inline QString checkExport(const QList<QByteArray>& parts)
     QList<FunctionEntry> rows;
     QList<Record> expected{{1, captions + QStringList{QStringLiteral("Art"), QString(), QString()}}};
     int line = 1 + lineBreaks(captions) + 1;
+    rows.reserve(texts.size() / 4);
+    expected.reserve(1 + texts.size() / 4);
     for (qsizetype i = 6; i < texts.size(); i += 4) {
         FunctionEntry entry;
         entry.label = texts[i];

@@ -3,28 +3,38 @@
 #include "functionvocabulary.h"
 #include "safefile.h"
 
-#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
-const QString separator = QStringLiteral(";");
-
-QString field(const QString& text)
+// Appends one field and its separator, in quotes when it holds a separator, a quote or a line
+// break.
+void appendField(QString& text, QStringView value)
 {
-    static const QString needsQuotes = QStringLiteral(";\"\r\n");
-    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return needsQuotes.contains(c); }))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    const bool quoted =
+        value.contains(u';') || value.contains(u'"') || value.contains(u'\r') || value.contains(u'\n');
+    if (!quoted) {
+        text += value;
+    } else {
+        text += u'"';
+        for (qsizetype from = 0;;) {
+            const qsizetype quote = value.indexOf(u'"', from);
+            text += value.sliced(from, (quote < 0 ? value.size() : quote + 1) - from);
+            if (quote < 0)
+                break;
+            text += u'"';
+            from = quote + 1;
+        }
+        text += u'"';
+    }
+    text += u';';
 }
 
-QString line(const QStringList& fields)
+void appendLine(QString& text, std::initializer_list<QStringView> fields)
 {
-    QString text;
-    for (const QString& value : fields)
-        text += field(value) + separator;
-    return text + QStringLiteral("\r\n");
+    for (const QStringView value : fields)
+        appendField(text, value);
+    text += QStringView(u"\r\n");
 }
 
 } // namespace
@@ -36,15 +46,15 @@ QByteArray Build(const QList<FunctionEntry>& rows, const QStringList& columnCapt
 {
     QStringList captions = columnCaptions;
     captions.resize(6);
+    QString text;
     // "Art" has no caption of its own in the window and stays as it is.
-    QString text = line(captions.mid(0, 4) << QStringLiteral("Art") << captions.mid(4));
+    appendLine(text, {captions[0], captions[1], captions[2], captions[3], u"Art", captions[4], captions[5]});
     for (const FunctionEntry& row : rows) {
         // The blank before the address is part of the format spreadsheets have been reading.
-        const QString reversed = row.reverse ? yes : no;
-        text +=
-            line({row.label, QLatin1Char(' ') + Vocabulary::AddressText(row),
-                  Vocabulary::VoiceText(row.voice, yes), row.groups, groupHeaders.value(row.kind),
-                  Vocabulary::KeyText(row), row.kind == FunctionEntry::GroupScene ? reversed : QString()});
+        const QString address = QLatin1Char(' ') + Vocabulary::AddressText(row);
+        const QString reversed = row.kind != FunctionEntry::GroupScene ? QString() : row.reverse ? yes : no;
+        appendLine(text, {row.label, address, Vocabulary::VoiceText(row.voice, yes), row.groups,
+                          groupHeaders.value(row.kind), Vocabulary::KeyText(row), reversed});
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }

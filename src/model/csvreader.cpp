@@ -26,9 +26,11 @@ public:
                 continue;
             }
             Record record{m_line, {}};
+            // Records mostly have as many fields as the one before.
+            record.fields.reserve(records.isEmpty() ? 8 : records.constLast().fields.size());
             if (const std::optional<Error> error = readRecord(record.fields))
                 return *error;
-            records << record;
+            records << std::move(record);
         }
         return records;
     }
@@ -73,7 +75,7 @@ private:
             const std::optional<Error> error = m_text[m_pos] == u'"' ? readQuoted(field) : readPlain(field);
             if (error)
                 return error;
-            fields << field;
+            fields << std::move(field);
             if (fields.size() > MaxFields)
                 return Error{Error::TooManyFields, line};
             if (m_pos < m_text.size() && m_text[m_pos] == m_delimiter) {
@@ -123,7 +125,7 @@ private:
         return std::nullopt;
     }
 
-    QString m_text;
+    const QString m_text;
     qsizetype m_pos = 0;
     int m_line = 1;
     QChar m_delimiter = u';';
