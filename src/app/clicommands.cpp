@@ -155,6 +155,20 @@ std::optional<QString> optionValue(const QCommandLineParser& parser, const QStri
     return parser.value(name);
 }
 
+// How long a bus verb runs: --timeout seconds (1 to a day), or the verb's own limit (0: until
+// stopped); nothing when --timeout is not such a number.
+std::optional<int> busTimeout(const QCommandLineParser& parser, CliBus::Verb verb)
+{
+    const auto timeout = optionValue(parser, u"timeout"_s);
+    if (!timeout)
+        return verb == CliBus::Learn ? 30 : 0;
+    bool number = false;
+    const int seconds = timeout->toInt(&number);
+    if (!number || seconds <= 0 || seconds > 86400)
+        return std::nullopt;
+    return seconds;
+}
+
 // The main window's language at its first start is the first of two languages; the command line
 // stays German unless asked otherwise.
 QString defaultLanguage(const QStringList& languages)
@@ -192,6 +206,10 @@ struct CliCommand
     // With --dry-run a command writes nothing into the project, and may use it otherwise.
     std::optional<ProjectUse> dryRunUse = std::nullopt;
     qsizetype projectArgument = 0;
+    // The command's own check of its command line, before its project is touched: the text of a
+    // usage error, nothing when the command may go on.
+    std::optional<QString> (CliCommands::*usage)(const CliSession& session,
+                                                 const QStringList& args) const = nullptr;
 };
 
 // Everything one command works with: the program's long-lived objects, the project list and the
@@ -245,7 +263,9 @@ const QList<CliCommand>& CliCommands::Commands()
          {},
          &CliCommands::ImportCsv,
          ProjectUse::Open,
-         ProjectUse::LockAndRead},
+         ProjectUse::LockAndRead,
+         0,
+         &CliCommands::ImportUsage},
         {u"export-openhab5"_s, Msg::CliExportOpenHab5Arguments, 2, 2, YesOption,
          Msg::CliExportOpenHab5Summary, Msg::CliExportOpenHab5Details, &CliCommands::ExportOpenHab5,
          ProjectUse::LockAndRead},
@@ -269,7 +289,7 @@ const QList<CliCommand>& CliCommands::Commands()
         // The bus tools run beside the window that has the project open: a user watches the
         // monitor while testing a function there.
         {u"bus"_s, Msg::CliBusArguments, 2, 4, BusOption, Msg::CliBusSummary, Msg::CliBusDetails,
-         &CliCommands::Bus, ProjectUse::Read, std::nullopt, 1},
+         &CliCommands::Bus, ProjectUse::Read, std::nullopt, 1, &CliCommands::BusUsage},
     };
     return commands;
 }
@@ -344,6 +364,12 @@ int CliCommands::RunCommand(const CliCommand& command, const QStringList& argume
     CliSession session(m_programDir, m_language, m_err, m_terminal, parser);
     session.projectUse = command.dryRunUse && parser.isSet(u"dry-run"_s) ? *command.dryRunUse : command.use;
     session.projectArgument = command.projectArgument;
+    if (command.usage) {
+        if (const std::optional<QString> text = (this->*command.usage)(session, args))
+            return UsageFailure(*text);
+    }
+    if (const auto status = UseProject(session, args))
+        return *status;
     return (this->*command.run)(session, args);
 }
 
@@ -544,10 +570,8 @@ int CliCommands::Projects(CliSession& session, const QStringList&)
     return Success;
 }
 
-int CliCommands::Regenerate(CliSession& session, const QStringList& args)
+int CliCommands::Regenerate(CliSession& session, const QStringList&)
 {
-    if (const auto status = UseProject(session, args))
-        return *status;
     const Outcome prepared = ItemsSave::prepare(session.openHab, session.language);
     session.prompts.show(prepared.notices, session.language);
     if (!prepared.ok)
@@ -560,8 +584,6 @@ int CliCommands::Regenerate(CliSession& session, const QStringList& args)
 
 int CliCommands::ExportCsv(CliSession& session, const QStringList& args)
 {
-    if (const auto status = UseProject(session, args))
-        return *status;
     const QByteArray bytes =
         CsvExport::Build(session.items.entries(), Captions::CsvColumnTexts(session.language),
                          Captions::GroupHeaderTexts(session.language), session.language.GetMsg(Msg::Yes),
@@ -583,15 +605,18 @@ int CliCommands::ExportCsv(CliSession& session, const QStringList& args)
     return Success;
 }
 
+std::optional<QString> CliCommands::ImportUsage(const CliSession& session, const QStringList&) const
+{
+    if (optionValue(session.parser, u"replace"_s) && optionValue(session.parser, u"append"_s))
+        return session.language.GetMsg(Msg::CliReplaceAndAppend);
+    return std::nullopt;
+}
+
 // Every row is checked before anything is written; the list changes all at once or not at all.
 int CliCommands::ImportCsv(CliSession& session, const QStringList& args)
 {
     const bool replace = optionValue(session.parser, u"replace"_s).has_value();
     const bool dryRun = optionValue(session.parser, u"dry-run"_s).has_value();
-    if (replace && optionValue(session.parser, u"append"_s))
-        return UsageFailure(session.language.GetMsg(Msg::CliReplaceAndAppend));
-    if (const auto status = UseProject(session, args))
-        return *status;
     const auto result = CsvImportRun::read(args.at(1), session.openHab);
     if (!result) {
         session.prompts.error(result.problem().text(session.language));
@@ -620,8 +645,6 @@ int CliCommands::ImportCsv(CliSession& session, const QStringList& args)
 // Only reads the project, but under its lock, so that the files are those of one saved state.
 int CliCommands::ExportOpenHab5(CliSession& session, const QStringList& args)
 {
-    if (const auto status = UseProject(session, args))
-        return *status;
     return shown(session, OpenHab5Run::exportTo(session.openHab, session.items.entries(), session.workspace,
                                                 session.prompts, args.at(1)));
 }
@@ -634,10 +657,8 @@ int CliCommands::Send(CliSession& session, const QStringList& args)
 }
 
 // Writes nothing anywhere, not even the project's lock or its address.
-int CliCommands::SendDryRun(CliSession& session, const QStringList& args)
+int CliCommands::SendDryRun(CliSession& session, const QStringList&)
 {
-    if (const auto status = UseProject(session, args))
-        return *status;
     TransferSettings settings = m_transferSettings;
     if (const auto port = optionValue(session.parser, u"port"_s))
         settings.storePort = port->toUShort();
@@ -673,10 +694,8 @@ int CliCommands::Receive(CliSession& session, const QStringList& args)
     return Transfer(session, args, TransferMode::Receive);
 }
 
-int CliCommands::Transfer(CliSession& session, const QStringList& args, TransferMode mode)
+int CliCommands::Transfer(CliSession& session, const QStringList&, TransferMode mode)
 {
-    if (const auto status = UseProject(session, args))
-        return *status;
     ProjectIni ini(session.openHab.sProjPath);
     const QString address = optionValue(session.parser, u"ip"_s).value_or(ini.IP());
     // As in the transfer dialog, the address is kept for the next time, also when the transfer is
@@ -709,10 +728,8 @@ int CliCommands::Transfer(CliSession& session, const QStringList& args, Transfer
     return bOk ? Success : Failure;
 }
 
-int CliCommands::Backups(CliSession& session, const QStringList& args)
+int CliCommands::Backups(CliSession& session, const QStringList&)
 {
-    if (const auto status = UseProject(session, args))
-        return *status;
     const ProjectBackups backups(session.openHab.sProjPath, session.language);
     if (const auto name = optionValue(session.parser, u"diff"_s)) {
         ProjectFiles backup;
@@ -732,8 +749,6 @@ int CliCommands::Backups(CliSession& session, const QStringList& args)
 
 int CliCommands::Restore(CliSession& session, const QStringList& args)
 {
-    if (const auto status = UseProject(session, args))
-        return *status;
     if (const auto failure =
             ProjectBackups(session.openHab.sProjPath, session.language).Restore(args.at(1))) {
         session.prompts.error(session.language.GetMsg(Msg::RestoreFailed, *failure));
@@ -743,10 +758,8 @@ int CliCommands::Restore(CliSession& session, const QStringList& args)
     return OpenProject(session) ? Success : Failure;
 }
 
-int CliCommands::Lookup(CliSession& session, const QStringList& args)
+int CliCommands::Lookup(CliSession& session, const QStringList&)
 {
-    if (const auto status = UseProject(session, args))
-        return *status;
     const QString& cloudServer = session.workspace.sCloudServer();
     if (cloudServer.isEmpty()) {
         session.prompts.error(session.language.GetMsg(Msg::CliNoCloudServer));
@@ -771,10 +784,8 @@ int CliCommands::Lookup(CliSession& session, const QStringList& args)
     return Failure;
 }
 
-int CliCommands::Check(CliSession& session, const QStringList& args)
+int CliCommands::Check(CliSession& session, const QStringList&)
 {
-    if (const auto status = UseProject(session, args))
-        return *status;
     ProjectCheck check(session.openHab, session.items.entries());
     QStringList problems;
     const bool bRan = check.Run(problems);
@@ -790,21 +801,21 @@ int CliCommands::Check(CliSession& session, const QStringList& args)
     return problems.isEmpty() ? Success : Failure;
 }
 
-int CliCommands::Bus(CliSession& session, const QStringList& args)
+std::optional<QString> CliCommands::BusUsage(const CliSession& session, const QStringList& args) const
 {
     const auto verb = CliBus::ParseVerb(args.at(0));
     if (!verb)
-        return UsageFailure(session.language.GetMsg(Msg::CliUnknownBusVerb, args.at(0)));
+        return session.language.GetMsg(Msg::CliUnknownBusVerb, args.at(0));
+    if (!busTimeout(session.parser, *verb))
+        return session.language.GetMsg(Msg::CliInvalidTimeout, *optionValue(session.parser, u"timeout"_s));
+    return std::nullopt;
+}
+
+int CliCommands::Bus(CliSession& session, const QStringList& args)
+{
+    const CliBus::Verb verb = *CliBus::ParseVerb(args.at(0));
     CliBus::Options options;
-    options.limitSeconds = *verb == CliBus::Learn ? 30 : 0;
-    if (const auto timeout = optionValue(session.parser, u"timeout"_s)) {
-        bool number = false;
-        options.limitSeconds = timeout->toInt(&number);
-        if (!number || options.limitSeconds <= 0 || options.limitSeconds > 86400)
-            return UsageFailure(session.language.GetMsg(Msg::CliInvalidTimeout, *timeout));
-    }
-    if (const auto status = UseProject(session, args))
-        return *status;
+    options.limitSeconds = *busTimeout(session.parser, verb);
     const OpenHabGenerator& openHab = session.openHab;
     options.server.host = optionValue(session.parser, u"bus-ip"_s).value_or(openHab.serverIP);
     options.server.password = optionValue(session.parser, u"password"_s).value_or(openHab.serverPass);
@@ -817,5 +828,5 @@ int CliCommands::Bus(CliSession& session, const QStringList& args)
         return UsageFailure(session.language.GetMsg(Msg::CliNoBusAddress));
     CliBus bus(openHab, session.language, session.items, m_out, m_err,
                [this](const QString& text) { return UsageFailure(text); });
-    return bus.Run(*verb, args.mid(2), options);
+    return bus.Run(verb, args.mid(2), options);
 }

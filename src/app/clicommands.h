@@ -45,6 +45,7 @@ private:
     int Projects(CliSession& session, const QStringList& args);
     int Regenerate(CliSession& session, const QStringList& args);
     int ExportCsv(CliSession& session, const QStringList& args);
+    std::optional<QString> ImportUsage(const CliSession& session, const QStringList& args) const;
     int ImportCsv(CliSession& session, const QStringList& args);
     int ExportOpenHab5(CliSession& session, const QStringList& args);
     int Send(CliSession& session, const QStringList& args);
@@ -59,6 +60,7 @@ private:
     int Restore(CliSession& session, const QStringList& args);
     int Lookup(CliSession& session, const QStringList& args);
     int Check(CliSession& session, const QStringList& args);
+    std::optional<QString> BusUsage(const CliSession& session, const QStringList& args) const;
     int Bus(CliSession& session, const QStringList& args);
 
     // The commands with their arguments, options and descriptions.
@@ -66,8 +68,8 @@ private:
     int RunCommand(const CliCommand& command, const QStringList& arguments);
     // Finds, locks, reads or opens the project named on the command line, as the command declares
     // (with --dry-run, as it declares for a dry run); the exit status after an error, nothing when
-    // the command may go on. Each command calls it once it has checked the rest of its command
-    // line, so that a usage error leaves the project untouched.
+    // the command may go on. RunCommand calls it for every command, after the command's own usage
+    // check, so that a usage error leaves the project untouched.
     std::optional<int> UseProject(CliSession& session, const QStringList& args);
     // Selects the project named on the command line; false after a usage error.
     bool SelectProject(CliSession& session, const QString& project);

@@ -209,6 +209,15 @@ void TestCli::usage_data()
         << QStringList{u"check"_s, u"Demo"_s, u"--language"_s, u"Latein"_s} << 2 << QByteArray()
         << QByteArray("Unbekannte Sprache \"Latein\"; config/language.ini kennt: "
                       "Deutsch, English.");
+    // A command's own usage errors come before its project is even looked for.
+    QTest::newRow("replace and append")
+        << QStringList{u"import-csv"_s, u"Nirgends"_s, u"x.csv"_s, u"--replace"_s, u"--append"_s} << 2
+        << QByteArray() << QByteArray("--replace und --append schließen einander aus.");
+    QTest::newRow("unknown bus action") << QStringList{u"bus"_s, u"bogus"_s, u"Nirgends"_s} << 2
+                                        << QByteArray() << QByteArray("Unbekannte Aktion \"bogus\"");
+    QTest::newRow("bus timeout not a number")
+        << QStringList{u"bus"_s, u"monitor"_s, u"Nirgends"_s, u"--timeout"_s, u"0"_s} << 2 << QByteArray()
+        << QByteArray("\"0\"");
     // Options may come before the command word, values included.
     QTest::newRow("options first") << QStringList{u"--language"_s, u"English"_s, u"projects"_s} << 0
                                    << QByteArray("Demo\n") << QByteArray();
