@@ -335,8 +335,7 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
             continue;
         }
         // A save writes the headings and the blank line between them again.
-        bool taken = line.trimmed().isEmpty() || line == ItemsGroupsHeading ||
-                     line == ItemsFunctionsHeading;
+        bool taken = line.trimmed().isEmpty() || line == ItemsGroupsHeading || line == ItemsFunctionsHeading;
         for (const auto& type : typeWords) {
             if (line.startsWith(type.word)) {
                 taken = ParseItemLine(line, type.word.size() - 1, items.rows, companions, type.kind);
