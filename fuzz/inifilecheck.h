@@ -6,26 +6,31 @@
 // Input: the file's bytes, optionally followed by NUL, section, NUL, key, NUL, value. Reading any
 // file must not crash and gives values of at most MaxValueLength characters. When section, key and
 // value are given, setValue must
-// - refuse what would break the file (a line break anywhere, "=" in the key, "]" in the section)
-//   and leave the text as it was;
+// - refuse what would break the file (a line break anywhere, "=" in the key, "]" in the section, a
+//   line that would not read as an entry: an empty key, one starting with ";" or "#", a key starting
+//   with "[" and a value ending with "]") and leave the text as it was;
 // - otherwise succeed, and value() must return the value (cut to MaxValueLength) whenever the
 //   reading rules let it come back as written: section, key and value without blanks at their ends,
-//   a key that does not start like a comment or a section header, a value without one enclosing
-//   pair of quotes;
+//   a value without one enclosing pair of quotes;
 // - and in both cases leave every other key of every section reading as before.
 
 #include "fuzzcheck.h"
 #include "model/initext.h"
 
-#include <QMap>
+#include <QList>
+
+#include <algorithm>
+#include <tuple>
 
 namespace fuzz {
 
 namespace inifile {
 
-using Entries = QMap<QPair<QString, QString>, QString>;
+// Section and key case-folded as they match, and the value.
+using Entry = std::tuple<QString, QString, QString>;
+using Entries = QList<Entry>;
 
-// Every readable (section, key) with its value; names case-folded as they match.
+// Every readable entry, sorted; a list is enough, as no two have the same section and key.
 inline Entries readAll(const IniText& ini, QString& failure)
 {
     Entries entries;
@@ -37,15 +42,24 @@ inline Entries readAll(const IniText& ini, QString& failure)
         for (const auto& [key, value] : values) {
             if (value.size() > IniText::MaxValueLength)
                 failure = QStringLiteral("value of %1 longer than %2").arg(key).arg(IniText::MaxValueLength);
-            entries.insert({section.toCaseFolded(), key.toCaseFolded()}, value);
+            entries.append({section.toCaseFolded(), key.toCaseFolded(), value});
         }
     }
+    std::sort(entries.begin(), entries.end());
     return entries;
 }
 
 inline bool breaksLine(const QString& text)
 {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+// The line "key=value" would read as a comment, a section header or nothing.
+inline bool readsAsNoEntry(const QString& key, const QString& value)
+{
+    const QString name = key.trimmed();
+    return name.isEmpty() || name.startsWith(u';') || name.startsWith(u'#') ||
+           (name.startsWith(u'[') && value.trimmed().endsWith(u']'));
 }
 
 inline bool isQuotedPair(const QString& value)
@@ -70,7 +84,8 @@ inline QString CheckIniFile(const QByteArray& input)
     const QString key = QString::fromUtf8(parts[2]);
     const QString value = QString::fromUtf8(parts[3]);
     const bool refused = breaksLine(section) || breaksLine(key) || breaksLine(value) ||
-                         key.contains(QLatin1Char('=')) || section.contains(QLatin1Char(']'));
+                         key.contains(QLatin1Char('=')) || section.contains(QLatin1Char(']')) ||
+                         readsAsNoEntry(key, value);
     const QByteArray unchanged = ini.toBytes();
     const bool written = ini.setValue(section, key, value);
     if (refused) {
@@ -84,8 +99,7 @@ inline QString CheckIniFile(const QByteArray& input)
     ini = IniText(ini.toBytes());
 
     const bool readable = section.trimmed() == section && key.trimmed() == key && value.trimmed() == value &&
-                          !key.isEmpty() && !key.startsWith(u';') && !key.startsWith(u'#') &&
-                          !key.startsWith(u'[') && !isQuotedPair(value);
+                          !isQuotedPair(value);
     const QString expected = value.left(IniText::MaxValueLength);
     const QString readBack = ini.value(section, key, QStringLiteral("<absent>"));
     if (readable && readBack != expected)
@@ -94,9 +108,13 @@ inline QString CheckIniFile(const QByteArray& input)
     Entries after = readAll(ini, failure);
     if (!failure.isEmpty())
         return failure;
-    const QPair<QString, QString> touched{section.trimmed().toCaseFolded(), key.trimmed().toCaseFolded()};
-    before.remove(touched);
-    after.remove(touched);
+    const QString touchedSection = section.trimmed().toCaseFolded();
+    const QString touchedKey = key.trimmed().toCaseFolded();
+    const auto touched = [&](const Entry& entry) {
+        return std::get<0>(entry) == touchedSection && std::get<1>(entry) == touchedKey;
+    };
+    before.removeIf(touched);
+    after.removeIf(touched);
     if (before != after)
         return QStringLiteral("setValue of [%1] %2 changed other entries").arg(section, key);
     return {};

@@ -1,7 +1,5 @@
 #include "initext.h"
 
-#include <utility>
-
 namespace {
 
 QStringList splitLines(const QByteArray& bytes)
@@ -29,8 +27,10 @@ bool breaksLine(const QString& text)
 IniText::Line IniText::parse(const QString& line)
 {
     const QStringView trimmed = QStringView(line).trimmed();
-    if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']')))
-        return {Line::Section, trimmed.sliced(1, trimmed.size() - 2).trimmed().toString()};
+    if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+        QString name = trimmed.sliced(1, trimmed.size() - 2).trimmed().toString();
+        return {Line::Section, name, name.toCaseFolded()};
+    }
     if (trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#')))
         return {};
     const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -39,7 +39,8 @@ IniText::Line IniText::parse(const QString& line)
     const QStringView key = QStringView(line).left(eq).trimmed();
     if (key.isEmpty())
         return {};
-    return {Line::Entry, key.toString(), eq + 1};
+    QString name = key.toString();
+    return {Line::Entry, name, name.toCaseFolded(), eq + 1};
 }
 
 IniText::IniText(const QByteArray& bytes) : m_lines(splitLines(bytes))
@@ -57,18 +58,20 @@ void IniText::index()
     SectionIndex* current = nullptr; // entries before the first header belong to no section
     for (qsizetype i = 0; i < m_parsed.size(); ++i) {
         const Line& parsed = m_parsed[i];
+        // One lookup per line: a name not seen before is added with the size the table had.
         if (parsed.kind == Line::Section) {
-            const QString name = parsed.name.toCaseFolded();
-            auto at = m_sectionOfName.constFind(name);
-            if (at == m_sectionOfName.cend()) {
-                at = m_sectionOfName.insert(name, m_sections.size());
+            const qsizetype known = m_sectionOfName.size();
+            qsizetype& at = m_sectionOfName[parsed.folded];
+            if (m_sectionOfName.size() != known) {
+                at = m_sections.size();
                 m_sections.append({parsed.name, {}, {}});
             }
-            current = &m_sections[*at];
+            current = &m_sections[at];
         } else if (current && parsed.kind == Line::Entry) {
-            const QString key = parsed.name.toCaseFolded();
-            if (!current->lineOfKey.contains(key)) {
-                current->lineOfKey.insert(key, i);
+            const qsizetype known = current->lineOfKey.size();
+            qsizetype& line = current->lineOfKey[parsed.folded];
+            if (current->lineOfKey.size() != known) {
+                line = i;
                 current->entries << i;
             }
         }
@@ -147,13 +150,19 @@ bool IniText::setValue(const QString& section, const QString& key, const QString
     const SectionIndex* found = find(section);
     const auto keyLine =
         found ? found->lineOfKey.constFind(key.toCaseFolded()) : QHash<QString, qsizetype>::const_iterator();
-    if (found && keyLine != found->lineOfKey.cend()) {
-        QString& line = m_lines[*keyLine];
-        line = line.left(line.indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
-        const Line before = std::exchange(m_parsed[*keyLine], parse(line));
-        // The new value can make the line read otherwise, e.g. a key "[a" with the value "b]".
-        if (m_parsed[*keyLine].kind != before.kind || m_parsed[*keyLine].name != before.name)
-            index();
+    const bool replaces = found && keyLine != found->lineOfKey.cend();
+    const QString entry =
+        (replaces ? m_lines[*keyLine].left(m_lines[*keyLine].indexOf(QLatin1Char('='))) : key) +
+        QLatin1Char('=') + value;
+    // The line must read as this key's entry: an empty key, one starting like a comment, or a key
+    // "[a" with the value "b]" would make a line that reads as nothing or as a section header, and
+    // the keys after a header would move into that section.
+    const Line parsed = parse(entry);
+    if (parsed.kind != Line::Entry)
+        return false;
+    if (replaces) {
+        m_lines[*keyLine] = entry;
+        m_parsed[*keyLine] = parsed;
         return true;
     }
     // Insert after the last non-empty line of the section, or add the section at the end.
@@ -163,11 +172,10 @@ bool IniText::setValue(const QString& section, const QString& key, const QString
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const Line& parsed = m_parsed[i];
         if (parsed.kind == Line::Section)
-            inSection = parsed.name.toCaseFolded() == folded;
+            inSection = parsed.folded == folded;
         if (inSection && !m_lines[i].trimmed().isEmpty())
             insertAt = i + 1;
     }
-    const QString entry = key + QLatin1Char('=') + value;
     if (insertAt >= 0) {
         insertLine(insertAt, entry);
     } else {

@@ -27,7 +27,8 @@ public:
 
     // Replaces the key's value, or adds the key (and the section), keeping every other line as it
     // was. False, with the text as it was, when the entry would break the text: a line break
-    // anywhere, "=" in the key or "]" in the section.
+    // anywhere, "=" in the key, "]" in the section, or a line that would not read as an entry (an
+    // empty key, a key starting with ";" or "#", a key "[a" with a value "b]").
     bool setValue(const QString& section, const QString& key, const QString& value);
 
     // The text as the file holds it: UTF-8, CR LF after every line.
@@ -47,6 +48,7 @@ private:
             Entry
         } kind = Other;
         QString name;           // section name or key, trimmed
+        QString folded;         // the name case-folded, as it matches
         qsizetype valueAt = -1; // where the raw value text starts: after the first "=" (entries only)
     };
 

@@ -99,6 +99,17 @@ void TestIniFile::failedWriteKeepsTheFile()
         !existing.setValue(QStringLiteral("CFG"), QStringLiteral("IP"), QStringLiteral("2\r\n[X]\r\nY=1")));
     QVERIFY(!existing.setValue(QStringLiteral("CFG"), QStringLiteral("A=B"), QStringLiteral("1")));
     QCOMPARE(readBytes(file), QByteArray("[CFG]\r\nIP=1\r\n"));
+
+    // Lines that would not read as the entry: a header that moves the keys below it into a section
+    // of its own, a comment, a line without a key.
+    QVERIFY(writeBytes(file, "[CFG]\r\n[a=1\r\nIP=1\r\n"));
+    QVERIFY(!existing.setValue(QStringLiteral("CFG"), QStringLiteral("[a"), QStringLiteral("2]")));
+    QVERIFY(!existing.setValue(QStringLiteral("CFG"), QStringLiteral("[b"), QStringLiteral("2]")));
+    QVERIFY(!existing.setValue(QStringLiteral("CFG"), QStringLiteral("; note"), QStringLiteral("2")));
+    QVERIFY(!existing.setValue(QStringLiteral("CFG"), QStringLiteral(" "), QStringLiteral("2")));
+    QCOMPARE(readBytes(file), QByteArray("[CFG]\r\n[a=1\r\nIP=1\r\n"));
+    QVERIFY(existing.setValue(QStringLiteral("CFG"), QStringLiteral("[a"), QStringLiteral("2")));
+    QCOMPARE(existing.value(QStringLiteral("CFG"), QStringLiteral("IP")), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
