@@ -436,7 +436,7 @@ public:
     explicit Bench(const QString& folder)
         : m_folder(folder), m_language(configDir()), m_openHab(m_language, configDir()), m_redis(folder)
     {
-        m_language.LoadLanguage(u"Deutsch"_s);
+        m_language.loadLanguage(u"Deutsch"_s);
         m_openHab.sProj = u"Bench"_s;
         m_openHab.sProjPath = m_folder + u"/projects/Bench/"_s;
         m_openHab.serverIP = u"127.0.0.1"_s;

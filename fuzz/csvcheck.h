@@ -100,12 +100,12 @@ inline QString checkExport(const QList<QByteArray>& parts)
         rows << entry;
         const Record record{line,
                             {entry.label, u' ' + entry.address,
-                             Vocabulary::VoiceText(entry.voice, captions[2]), entry.groups,
+                             Vocabulary::voiceText(entry.voice, captions[2]), entry.groups,
                              groupHeaders.value(entry.kind), QString(), QString()}};
         expected << record;
         line += lineBreaks(record.fields) + 1;
     }
-    const QByteArray bytes = CsvExport::Build(rows, captions, groupHeaders, captions[2], captions[3]);
+    const QByteArray bytes = CsvExport::build(rows, captions, groupHeaders, captions[2], captions[3]);
     const CsvReader::Result result = CsvReader::read(bytes);
     if (result != CsvReader::Result(expected))
         return QStringLiteral("the export\n%1\nreads otherwise: %2")

@@ -53,8 +53,8 @@ inline QString describe(const Rows& list, const QStringList& groups, const Group
         rows << QStringList{QString::number(e.kind),
                             e.alias,
                             e.label,
-                            Vocabulary::AddressText(e),
-                            Vocabulary::KeyText(e),
+                            Vocabulary::addressText(e),
+                            Vocabulary::keyText(e),
                             QString::number(int(e.voice)),
                             e.groups,
                             e.reverse ? QStringLiteral("reversing") : QString()}

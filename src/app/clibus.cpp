@@ -47,7 +47,7 @@ CliBus::CliBus(const OpenHabGenerator& openHab, const Language& language, const 
 int CliBus::Run(Verb verb, const QStringList& args, const Options& options)
 {
     if (verb != Test && !args.isEmpty())
-        return m_usageFailure(m_language.GetMsg(Msg::CliWrongArgumentCount));
+        return m_usageFailure(m_language.getMsg(Msg::CliWrongArgumentCount));
     switch (verb) {
     case Test:
         return RunTest(args, options);
@@ -64,26 +64,26 @@ int CliBus::Run(Verb verb, const QStringList& args, const Options& options)
 int CliBus::RunTest(const QStringList& args, const Options& options)
 {
     if (args.isEmpty() || args.size() > 2)
-        return m_usageFailure(m_language.GetMsg(Msg::CliBusTestArguments));
+        return m_usageFailure(m_language.getMsg(Msg::CliBusTestArguments));
     const QList<FunctionEntry>& rows = m_items.entries();
     const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const FunctionEntry& entry) {
         return entry.alias.compare(args.at(0), Qt::CaseInsensitive) == 0;
     });
     if (row == rows.cend())
-        return m_usageFailure(m_language.GetMsg(Msg::CliNoSuchAlias, args.at(0)));
+        return m_usageFailure(m_language.getMsg(Msg::CliNoSuchAlias, args.at(0)));
     TestCommand command;
     if (args.size() == 2) {
         const auto parsed = ParseTestCommand(args.at(1));
         if (!parsed)
-            return m_usageFailure(m_language.GetMsg(Msg::CliUnknownTestWord, args.at(1)));
+            return m_usageFailure(m_language.getMsg(Msg::CliUnknownTestWord, args.at(1)));
         command = *parsed;
     }
     const auto steps = TestSteps(*row, rows, command);
     if (!steps)
-        return m_usageFailure(m_language.GetMsg(Msg::CliTestWordUnfit, args.value(1),
+        return m_usageFailure(m_language.getMsg(Msg::CliTestWordUnfit, args.value(1),
                                                 row->alias + u" ("_s + KindCaption(row->kind) + u')'));
     if (steps->isEmpty()) {
-        Print(m_err, m_language.GetMsg(Msg::CliSceneWithoutMembers, row->alias) + u'\n');
+        Print(m_err, m_language.getMsg(Msg::CliSceneWithoutMembers, row->alias) + u'\n');
         return Success;
     }
 
@@ -118,7 +118,7 @@ int CliBus::RunTest(const QStringList& args, const Options& options)
     // Stopped before the frames that switch it back went out: the user must know it stays on.
     const bool leftOn =
         result == BusError::Cancelled && detail.isEmpty() && !done.isEmpty() && done.size() < steps->size();
-    Print(m_err, (leftOn ? m_language.GetMsg(Msg::BusTestLeftOn, done.join(u"; "_s))
+    Print(m_err, (leftOn ? m_language.getMsg(Msg::BusTestLeftOn, done.join(u"; "_s))
                          : TestResultText(m_language, result, detail, kind)) +
                      u'\n');
     return result == BusError::None ? Success : Failure;
@@ -130,26 +130,26 @@ int CliBus::RunLearn(const Options& options)
     QEventLoop loop;
     int status = Failure;
     QObject::connect(&learn, &BusLearn::listening, &loop, [&] {
-        Print(m_err, m_language.GetMsg(Msg::PressKeyNow, QString::number(options.limitSeconds)) + u'\n');
+        Print(m_err, m_language.getMsg(Msg::PressKeyNow, QString::number(options.limitSeconds)) + u'\n');
     });
     QObject::connect(&learn, &BusLearn::unfit, &loop, [&](const QByteArray& frame) {
-        Print(m_err, m_language.GetMsg(Msg::KindMismatch, QString::fromLatin1(frame)) + u'\n');
+        Print(m_err, m_language.getMsg(Msg::KindMismatch, QString::fromLatin1(frame)) + u'\n');
     });
     QObject::connect(&learn, &BusLearn::unusable, &loop, [&](const QByteArray& frame, const Problem& reason) {
         Print(m_err,
-              m_language.GetMsg(Msg::BusFrameNotHeld, QString::fromLatin1(frame), reason.text(m_language)) +
+              m_language.getMsg(Msg::BusFrameNotHeld, QString::fromLatin1(frame), reason.text(m_language)) +
                   u'\n');
     });
     QObject::connect(&learn, &BusLearn::learned, &loop, [&](const BusDevice& device) {
         const FunctionEntry entry = ListEntry(device);
-        Print(m_out, KindCaption(device.kind) + u'\t' + Vocabulary::AddressText(entry) + u'\t' +
+        Print(m_out, KindCaption(device.kind) + u'\t' + Vocabulary::addressText(entry) + u'\t' +
                          QString::number(device.bus) + u'\t' +
-                         (entry.key.isEmpty() ? u"-"_s : Vocabulary::KeyText(entry)) + u'\n');
+                         (entry.key.isEmpty() ? u"-"_s : Vocabulary::keyText(entry)) + u'\n');
         status = Success;
         loop.quit();
     });
     QObject::connect(&learn, &BusLearn::timedOut, &loop, [&] {
-        Print(m_err, m_language.GetMsg(Msg::NoKeyPress, QString::number(options.limitSeconds)) + u'\n');
+        Print(m_err, m_language.getMsg(Msg::NoKeyPress, QString::number(options.limitSeconds)) + u'\n');
         loop.quit();
     });
     QObject::connect(&learn, &BusLearn::failed, &loop, [&](BusError error, const QString& detail) {
@@ -182,15 +182,15 @@ int CliBus::RunDiscover(const Options& options)
         const BusDevice& d = f.device;
         // A light point that is off may as well be a dimmer, unless the project knows it.
         const QString kind = f.row >= 0     ? KindCaption(rows.at(f.row).kind)
-                             : d.kindUnsure ? m_language.GetMsg(Msg::BusKindUnknown)
+                             : d.kindUnsure ? m_language.getMsg(Msg::BusKindUnknown)
                                             : KindCaption(d.kind);
-        Print(m_out, kind + u'\t' + Vocabulary::AddressText(ListEntry(d)) + u'\t' + QString::number(d.bus) +
+        Print(m_out, kind + u'\t' + Vocabulary::addressText(ListEntry(d)) + u'\t' + QString::number(d.bus) +
                          u'\t' + (f.row >= 0 ? rows.at(f.row).alias : u"-"_s) + u'\n');
     }
-    const QString silent = m_language.GetMsg(Msg::SilentInProject);
+    const QString silent = m_language.getMsg(Msg::SilentInProject);
     for (const int row : found.silentRows) {
         const FunctionEntry& entry = rows.at(row);
-        Print(m_out, KindCaption(entry.kind) + u'\t' + Vocabulary::AddressText(entry) + u'\t' +
+        Print(m_out, KindCaption(entry.kind) + u'\t' + Vocabulary::addressText(entry) + u'\t' +
                          QString::number(entry.bus) + u'\t' + entry.alias + u'\t' + silent + u'\n');
     }
     return Success;
@@ -208,7 +208,7 @@ int CliBus::RunMonitor(const Options& options)
         loop.quit();
     });
     QObject::connect(&session, &OwnSession::opened, &loop, [&] {
-        Print(m_err, m_language.GetMsg(Msg::BusConnected,
+        Print(m_err, m_language.getMsg(Msg::BusConnected,
                                        options.server.host + u':' + QString::number(options.server.port)) +
                          u'\n');
     });

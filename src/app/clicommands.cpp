@@ -100,7 +100,7 @@ QString optionSyntax(const CliOption& option, const Language& language)
     QStringList names;
     for (const QString& name : option.names)
         names << (name.size() == 1 ? u"-"_s : u"--"_s) + name;
-    return names.join(u", "_s) + (option.valueName ? u' ' + language.GetMsg(*option.valueName) : QString());
+    return names.join(u", "_s) + (option.valueName ? u' ' + language.getMsg(*option.valueName) : QString());
 }
 
 // One line of a help's table: what is typed, then what it does.
@@ -309,25 +309,25 @@ int CliCommands::RunArguments(const QStringList& arguments)
 {
     const CommandLine line = scanCommandLine(arguments);
     // An unknown language is reported once the command's options have been read.
-    LoadLanguage(line.language);
+    loadLanguage(line.language);
     if (line.word.isEmpty()) {
         const QStringList options = arguments.mid(1);
         if (options.contains(u"--version"_s)) {
-            Write(m_out, programName + u' ' + QStringLiteral(VARUNO_VERSION) + u'\n');
+            write(m_out, programName + u' ' + QStringLiteral(VARUNO_VERSION) + u'\n');
             return Success;
         }
         if (options.contains(u"-h"_s) || options.contains(u"--help"_s)) {
-            Write(m_out, GeneralHelp());
+            write(m_out, GeneralHelp());
             return Success;
         }
-        Write(m_err, GeneralHelp());
+        write(m_err, GeneralHelp());
         return UsageError;
     }
     const auto& commands = Commands();
     const auto command = std::find_if(commands.cbegin(), commands.cend(),
                                       [&](const CliCommand& c) { return c.name == line.word; });
     if (command == commands.cend())
-        return UsageFailure(m_language.GetMsg(Msg::CliUnknownCommand, line.word));
+        return UsageFailure(m_language.getMsg(Msg::CliUnknownCommand, line.word));
     return RunCommand(*command, arguments);
 }
 
@@ -337,29 +337,29 @@ int CliCommands::RunCommand(const CliCommand& command, const QStringList& argume
     for (const CliOption& option : cliOptions) {
         if (option.flag == 0 || (command.options & option.flag))
             parser.addOption(
-                QCommandLineOption(option.names, m_language.GetMsg(option.description),
-                                   option.valueName ? m_language.GetMsg(*option.valueName) : QString()));
+                QCommandLineOption(option.names, m_language.getMsg(option.description),
+                                   option.valueName ? m_language.getMsg(*option.valueName) : QString()));
     }
     m_command = command.name;
     if (!parser.parse(arguments))
         return UsageFailure(parser.errorText());
     if (parser.isSet(u"help"_s)) {
-        Write(m_out, CommandHelp(command));
+        write(m_out, CommandHelp(command));
         return Success;
     }
     // The first positional argument is the command word itself.
     const QStringList args = parser.positionalArguments().mid(1);
     if (args.size() < command.minArguments || args.size() > command.maxArguments)
-        return UsageFailure(m_language.GetMsg(Msg::CliWrongArgumentCount));
+        return UsageFailure(m_language.getMsg(Msg::CliWrongArgumentCount));
     if (const auto port = optionValue(parser, u"port"_s)) {
         bool number = false;
         if (port->toUShort(&number) == 0 || !number)
-            return UsageFailure(m_language.GetMsg(Msg::CliInvalidPort, *port));
+            return UsageFailure(m_language.getMsg(Msg::CliInvalidPort, *port));
     }
     const auto language = optionValue(parser, u"language"_s);
-    if (!LoadLanguage(language))
+    if (!loadLanguage(language))
         return UsageFailure(
-            m_language.GetMsg(Msg::CliUnknownLanguage, *language, m_language.GetLanguages().join(u", "_s)));
+            m_language.getMsg(Msg::CliUnknownLanguage, *language, m_language.getLanguages().join(u", "_s)));
 
     CliSession session(m_programDir, m_language, m_err, m_terminal, parser);
     session.projectUse = command.dryRunUse && parser.isSet(u"dry-run"_s) ? *command.dryRunUse : command.use;
@@ -373,60 +373,60 @@ int CliCommands::RunCommand(const CliCommand& command, const QStringList& argume
     return (this->*command.run)(session, args);
 }
 
-bool CliCommands::LoadLanguage(const std::optional<QString>& chosen)
+bool CliCommands::loadLanguage(const std::optional<QString>& chosen)
 {
-    const QStringList languages = m_language.GetLanguages();
+    const QStringList languages = m_language.getLanguages();
     const bool bKnown = !chosen || languages.contains(*chosen, Qt::CaseInsensitive);
-    m_language.LoadLanguage(chosen && bKnown ? *chosen : defaultLanguage(languages));
+    m_language.loadLanguage(chosen && bKnown ? *chosen : defaultLanguage(languages));
     ApplyQtTranslations(m_language);
     return bKnown;
 }
 
 QString CliCommands::GeneralHelp() const
 {
-    QString text = m_language.GetMsg(Msg::CliGeneralUsage, programName) + u"\n\n"_s +
-                   m_language.GetMsg(Msg::CliCommandsHeading) + u'\n';
+    QString text = m_language.getMsg(Msg::CliGeneralUsage, programName) + u"\n\n"_s +
+                   m_language.getMsg(Msg::CliCommandsHeading) + u'\n';
     for (const CliCommand& command : Commands())
-        text += helpLine(Call(command), m_language.GetMsg(command.summary));
-    text += u'\n' + m_language.GetMsg(Msg::CliGeneralOptionsHeading) + u'\n';
+        text += helpLine(Call(command), m_language.getMsg(command.summary));
+    text += u'\n' + m_language.getMsg(Msg::CliGeneralOptionsHeading) + u'\n';
     for (const CliOption& option : cliOptions) {
         if (option.flag == 0)
-            text += helpLine(optionSyntax(option, m_language), m_language.GetMsg(option.description));
+            text += helpLine(optionSyntax(option, m_language), m_language.getMsg(option.description));
     }
-    return text + helpLine(u"--version"_s, m_language.GetMsg(Msg::CliVersionOption)) + u'\n' +
-           m_language.GetMsg(Msg::CliProjectHelp) + u'\n' +
-           m_language.GetMsg(Msg::CliCommandHelpHint, programName) + u'\n';
+    return text + helpLine(u"--version"_s, m_language.getMsg(Msg::CliVersionOption)) + u'\n' +
+           m_language.getMsg(Msg::CliProjectHelp) + u'\n' +
+           m_language.getMsg(Msg::CliCommandHelpHint, programName) + u'\n';
 }
 
 QString CliCommands::CommandHelp(const CliCommand& command) const
 {
-    QString text = m_language.GetMsg(Msg::CliCommandUsage, programName, Call(command)) + u"\n\n"_s +
-                   m_language.GetMsg(command.summary) + u'\n';
+    QString text = m_language.getMsg(Msg::CliCommandUsage, programName, Call(command)) + u"\n\n"_s +
+                   m_language.getMsg(command.summary) + u'\n';
     if (command.details)
-        text += m_language.GetMsg(*command.details) + u'\n';
-    text += u'\n' + m_language.GetMsg(Msg::CliOptionsHeading) + u'\n';
+        text += m_language.getMsg(*command.details) + u'\n';
+    text += u'\n' + m_language.getMsg(Msg::CliOptionsHeading) + u'\n';
     for (const CliOption& option : cliOptions) {
         if (option.flag == 0 || (command.options & option.flag))
-            text += helpLine(optionSyntax(option, m_language), m_language.GetMsg(option.description));
+            text += helpLine(optionSyntax(option, m_language), m_language.getMsg(option.description));
     }
     if (command.minArguments > 0)
-        text += u'\n' + m_language.GetMsg(Msg::CliProjectHelp) + u'\n';
+        text += u'\n' + m_language.getMsg(Msg::CliProjectHelp) + u'\n';
     return text;
 }
 
 QString CliCommands::Call(const CliCommand& command) const
 {
-    return command.syntax ? command.name + u' ' + m_language.GetMsg(*command.syntax) : command.name;
+    return command.syntax ? command.name + u' ' + m_language.getMsg(*command.syntax) : command.name;
 }
 
 int CliCommands::UsageFailure(const QString& text)
 {
     const QString call = m_command.isEmpty() ? programName : programName + u' ' + m_command;
-    Write(m_err, programName + u": "_s + text + u'\n' + m_language.GetMsg(Msg::CliHelpHint, call) + u'\n');
+    write(m_err, programName + u": "_s + text + u'\n' + m_language.getMsg(Msg::CliHelpHint, call) + u'\n');
     return UsageError;
 }
 
-void CliCommands::Write(QIODevice& device, const QString& text)
+void CliCommands::write(QIODevice& device, const QString& text)
 {
     WriteBytes(device, TerminalText(text));
 }
@@ -445,7 +445,7 @@ int CliCommands::FinishOutput(int status)
         m_outError = file->errorString();
     if (m_outError.isEmpty())
         return status;
-    Write(m_err, m_language.GetMsg(Msg::OutputNotWritten, m_outError) + u'\n');
+    write(m_err, m_language.getMsg(Msg::OutputNotWritten, m_outError) + u'\n');
     return status == Success ? Failure : status;
 }
 
@@ -454,7 +454,7 @@ bool CliCommands::SelectProject(CliSession& session, const QString& project)
     OpenHabGenerator& openHab = session.openHab;
     const QString folder = ProjectFolder(session.workspace, project);
     if (folder.isEmpty()) {
-        UsageFailure(session.language.GetMsg(Msg::CliUnknownProject, project,
+        UsageFailure(session.language.getMsg(Msg::CliUnknownProject, project,
                                              QDir::toNativeSeparators(session.workspace.projectsDir())));
         return false;
     }
@@ -566,7 +566,7 @@ bool CliCommands::LoadProject(CliSession& session, OpenHabGenerator::LoadMode mo
 int CliCommands::Projects(CliSession& session, const QStringList&)
 {
     for (const QString& name : session.workspace.projects())
-        Write(m_out, name + u'\n');
+        write(m_out, name + u'\n');
     return Success;
 }
 
@@ -585,19 +585,19 @@ int CliCommands::Regenerate(CliSession& session, const QStringList&)
 int CliCommands::ExportCsv(CliSession& session, const QStringList& args)
 {
     const QByteArray bytes =
-        CsvExport::Build(session.items.entries(), Captions::CsvColumnTexts(session.language),
-                         Captions::GroupHeaderTexts(session.language), session.language.GetMsg(Msg::Yes),
-                         session.language.GetMsg(Msg::No));
+        CsvExport::build(session.items.entries(), Captions::csvColumnTexts(session.language),
+                         Captions::groupHeaderTexts(session.language), session.language.getMsg(Msg::Yes),
+                         session.language.getMsg(Msg::No));
     if (args.size() < 2) {
         WriteBytes(m_out, bytes);
         return Success;
     }
     if (session.workspace.isInProjectsFolder(args.at(1))) {
         session.prompts.error(
-            session.language.GetMsg(Msg::ExportIntoProjects, QDir::toNativeSeparators(args.at(1))));
+            session.language.getMsg(Msg::ExportIntoProjects, QDir::toNativeSeparators(args.at(1))));
         return Failure;
     }
-    if (const auto reason = CsvExport::Write(args.at(1), bytes)) {
+    if (const auto reason = CsvExport::write(args.at(1), bytes)) {
         session.prompts.error(
             FileError{QDir::toNativeSeparators(args.at(1)), *reason}.text(session.language));
         return Failure;
@@ -608,7 +608,7 @@ int CliCommands::ExportCsv(CliSession& session, const QStringList& args)
 std::optional<QString> CliCommands::ImportUsage(const CliSession& session, const QStringList&) const
 {
     if (optionValue(session.parser, u"replace"_s) && optionValue(session.parser, u"append"_s))
-        return session.language.GetMsg(Msg::CliReplaceAndAppend);
+        return session.language.getMsg(Msg::CliReplaceAndAppend);
     return std::nullopt;
 }
 
@@ -623,17 +623,17 @@ int CliCommands::ImportCsv(CliSession& session, const QStringList& args)
         return Failure;
     }
     for (const QString& line : CsvImport::Report(*result, session.language))
-        Write(m_out, line + u'\n');
+        write(m_out, line + u'\n');
     if (result->unreadable)
         return Failure;
-    Write(m_out, session.language.GetMsg(Msg::CsvImportResult, QString::number(result->rows.size()),
+    write(m_out, session.language.getMsg(Msg::CsvImportResult, QString::number(result->rows.size()),
                                          QString::number(result->refused.size())) +
                      u'\n');
     const bool takeValid = optionValue(session.parser, u"accept-valid"_s) && !result->rows.isEmpty();
     if (!result->refused.isEmpty() && !takeValid) {
         if (!dryRun)
             session.prompts.error(
-                session.language.GetMsg(Msg::CsvNothingImported, QString::number(result->refused.size())));
+                session.language.getMsg(Msg::CsvNothingImported, QString::number(result->refused.size())));
         return Failure;
     }
     if (dryRun)
@@ -663,7 +663,7 @@ int CliCommands::SendDryRun(CliSession& session, const QStringList&)
     if (const auto port = optionValue(session.parser, u"port"_s))
         settings.storePort = port->toUShort();
     const QString address =
-        optionValue(session.parser, u"ip"_s).value_or(ProjectIni(session.openHab.sProjPath).IP());
+        optionValue(session.parser, u"ip"_s).value_or(ProjectIni(session.openHab.sProjPath).ip());
     TerminalTransferView view(address, TransferMode::Send, session.prompts, session.language, m_err, {});
     SendPreview preview;
     std::optional<QString> failure;
@@ -677,14 +677,14 @@ int CliCommands::SendDryRun(CliSession& session, const QStringList&)
     }
     WriteDiff(session, ProjectDiff(session.openHab, preview.gateway, preview.sent), u"varuno"_s,
               session.openHab.sProj);
-    session.prompts.information(session.language.GetMsg(Msg::DryRunNothingSent));
+    session.prompts.information(session.language.getMsg(Msg::DryRunNothingSent));
     return Success;
 }
 
 void CliCommands::WriteDiff(CliSession& session, const ProjectDiff& diff, const QString& beforeSide,
                             const QString& afterSide)
 {
-    Write(m_out, diff.report(session.language));
+    write(m_out, diff.report(session.language));
     if (optionValue(session.parser, u"unified"_s))
         WriteBytes(m_out, diff.unified(beforeSide, afterSide));
 }
@@ -697,7 +697,7 @@ int CliCommands::Receive(CliSession& session, const QStringList& args)
 int CliCommands::Transfer(CliSession& session, const QStringList&, TransferMode mode)
 {
     ProjectIni ini(session.openHab.sProjPath);
-    const QString address = optionValue(session.parser, u"ip"_s).value_or(ini.IP());
+    const QString address = optionValue(session.parser, u"ip"_s).value_or(ini.ip());
     // As in the transfer dialog, the address is kept for the next time, also when the transfer is
     // refused or fails. A project.ini that cannot take it says the disk or folder is not fit for the
     // files a transfer writes either.
@@ -711,16 +711,16 @@ int CliCommands::Transfer(CliSession& session, const QStringList&, TransferMode 
         settings.storePort = port->toUShort();
     const Language& language = session.language;
     TerminalTransferView view(address, mode, session.prompts, language, m_err,
-                              Captions::Text(language, Captions::RebootNote));
+                              Captions::text(language, Captions::RebootNote));
     GatewayTransfer transfer(session.openHab, language, view, settings);
     bool bOk = false;
     {
         const CtrlCGuard ctrlC;
         bOk = (mode != TransferMode::Send || transfer.ConfirmSend()) && transfer.RunTransfer();
     }
-    session.prompts.information(language.GetMsg(bOk ? Msg::TransferSucceeded : Msg::TransferFailed));
+    session.prompts.information(language.getMsg(bOk ? Msg::TransferSucceeded : Msg::TransferFailed));
     if (bOk && mode == TransferMode::Send)
-        session.prompts.information(Captions::Text(language, Captions::RefreshNote));
+        session.prompts.information(Captions::text(language, Captions::RefreshNote));
     // The main window opens the project again after every receive, whatever its outcome: the
     // received files are loaded at once, and one the program cannot read is reported now.
     if (mode == TransferMode::Receive && !OpenProject(session))
@@ -743,7 +743,7 @@ int CliCommands::Backups(CliSession& session, const QStringList&)
         return Success;
     }
     for (const Backup& backup : backups.List())
-        Write(m_out, backup.name + u'\t' + ProjectBackups::Describe(backup, session.language) + u'\n');
+        write(m_out, backup.name + u'\t' + ProjectBackups::Describe(backup, session.language) + u'\n');
     return Success;
 }
 
@@ -751,7 +751,7 @@ int CliCommands::Restore(CliSession& session, const QStringList& args)
 {
     if (const auto failure =
             ProjectBackups(session.openHab.sProjPath, session.language).Restore(args.at(1))) {
-        session.prompts.error(session.language.GetMsg(Msg::RestoreFailed, *failure));
+        session.prompts.error(session.language.getMsg(Msg::RestoreFailed, *failure));
         return Failure;
     }
     // As the main window opens the project again: a restored file the program cannot read shows now.
@@ -762,25 +762,25 @@ int CliCommands::Lookup(CliSession& session, const QStringList&)
 {
     const QString& cloudServer = session.workspace.sCloudServer();
     if (cloudServer.isEmpty()) {
-        session.prompts.error(session.language.GetMsg(Msg::CliNoCloudServer));
+        session.prompts.error(session.language.getMsg(Msg::CliNoCloudServer));
         return Failure;
     }
     const QString projPath = session.openHab.sProjPath;
     const ProjectIni ini(projPath);
-    QString serial = optionValue(session.parser, u"serial"_s).value_or(ini.Serial());
+    QString serial = optionValue(session.parser, u"serial"_s).value_or(ini.serial());
     if (serial.isEmpty() && !session.prompts.hasTerminal())
-        return UsageFailure(session.language.GetMsg(Msg::CliProjectWithoutSerial));
+        return UsageFailure(session.language.getMsg(Msg::CliProjectWithoutSerial));
     QString serialLine;
-    QString address = ini.IP();
+    QString address = ini.ip();
     GatewayLookup lookup(session.language, session.prompts, cloudServer, projPath + ProjectIni::FileName);
     const Outcome found = lookup.Search(serial, serialLine, address);
     session.prompts.show(found.notices, session.language);
     if (found.ok) {
-        Write(m_out, address + u'\n');
+        write(m_out, address + u'\n');
         return Success;
     }
     if (serial.isEmpty())
-        session.prompts.error(session.language.GetMsg(Msg::CliNoSerial));
+        session.prompts.error(session.language.getMsg(Msg::CliNoSerial));
     return Failure;
 }
 
@@ -790,10 +790,10 @@ int CliCommands::Check(CliSession& session, const QStringList&)
     QStringList problems;
     const bool bRan = check.Run(problems);
     for (const QString& problem : problems)
-        Write(m_out, problem + u'\n');
+        write(m_out, problem + u'\n');
     // Standard output stays the list of faults; the warnings go beside it and decide nothing.
     for (const QString& warning : check.warnings() + check.openHab5LeftOut())
-        Write(m_err, warning + u'\n');
+        write(m_err, warning + u'\n');
     if (!bRan) {
         session.prompts.error(check.errorString());
         return Failure;
@@ -805,9 +805,9 @@ std::optional<QString> CliCommands::BusUsage(const CliSession& session, const QS
 {
     const auto verb = CliBus::ParseVerb(args.at(0));
     if (!verb)
-        return session.language.GetMsg(Msg::CliUnknownBusVerb, args.at(0));
+        return session.language.getMsg(Msg::CliUnknownBusVerb, args.at(0));
     if (!busTimeout(session.parser, *verb))
-        return session.language.GetMsg(Msg::CliInvalidTimeout, *optionValue(session.parser, u"timeout"_s));
+        return session.language.getMsg(Msg::CliInvalidTimeout, *optionValue(session.parser, u"timeout"_s));
     return std::nullopt;
 }
 
@@ -823,9 +823,9 @@ int CliCommands::Bus(CliSession& session, const QStringList& args)
     bool portNumber = false;
     options.server.port = port.toUShort(&portNumber);
     if (!portNumber || options.server.port == 0)
-        return UsageFailure(session.language.GetMsg(Msg::CliInvalidBusPort, port));
+        return UsageFailure(session.language.getMsg(Msg::CliInvalidBusPort, port));
     if (options.server.host.isEmpty())
-        return UsageFailure(session.language.GetMsg(Msg::CliNoBusAddress));
+        return UsageFailure(session.language.getMsg(Msg::CliNoBusAddress));
     CliBus bus(openHab, session.language, session.items, m_out, m_err,
                [this](const QString& text) { return UsageFailure(text); });
     return bus.Run(verb, args.mid(2), options);

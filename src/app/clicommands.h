@@ -84,14 +84,14 @@ private:
     bool LoadProject(CliSession& session, OpenHabGenerator::LoadMode mode);
     // Loads the language asked for, or the default one when none is asked for; false, with the
     // default one loaded, when config/language.ini does not know the one asked for.
-    bool LoadLanguage(const std::optional<QString>& chosen);
+    bool loadLanguage(const std::optional<QString>& chosen);
     QString GeneralHelp() const;
     QString CommandHelp(const CliCommand& command) const;
     // The command with its arguments as the help shows it.
     QString Call(const CliCommand& command) const;
     // Reports a command line that cannot be carried out as written.
     int UsageFailure(const QString& text);
-    void Write(QIODevice& device, const QString& text);
+    void write(QIODevice& device, const QString& text);
     void WriteBytes(QIODevice& device, const QByteArray& bytes);
     int FinishOutput(int status);
     int RunArguments(const QStringList& arguments);

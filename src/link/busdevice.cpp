@@ -129,7 +129,7 @@ QString KindCaption(const Language& language, int kind)
     if (kind < 0 || kind >= FunctionEntry::KindCount)
         return QString::number(kind);
     const Caption& button = Captions::KindButtons[kind];
-    const QString caption = Captions::Text(language, button);
+    const QString caption = Captions::text(language, button);
     return caption.isEmpty() ? button.german.toString() : caption;
 }
 
@@ -140,7 +140,7 @@ QString DeviceInWords(const Language& language, const BusDevice& device)
     QString text = KindCaption(language, device.kind) + u' ' +
                    (edit.kind == AddressKind::PointToPoint ? edit.text : device.address);
     if (device.bus > 0)
-        text += u", "_s + language.GetMsg(Msg::LocalBus) + u' ' + QString::number(device.bus);
+        text += u", "_s + language.getMsg(Msg::LocalBus) + u' ' + QString::number(device.bus);
     if (!device.key.isEmpty())
         text += u", "_s + keyCaption(language) + u' ' + device.key + (device.cen > 0 ? u" (+)"_s : QString());
     return text;
@@ -154,7 +154,7 @@ QString FrameInWords(const Language& language, const QByteArray& frame, int kind
         if (!device || device->problem)
             return {};
         device->kind = FunctionEntry::Dimmer;
-        return language.GetMsg(Msg::BusSentLevel, DeviceInWords(language, *device),
+        return language.getMsg(Msg::BusSentLevel, DeviceInWords(language, *device),
                                QString::number(level.captured(2).toInt() - 100));
     }
     const auto device = DeviceOfFrame(frame);
@@ -169,8 +169,8 @@ QString FrameInWords(const Language& language, const QByteArray& frame, int kind
         named.kind = kind;
     const QString words = DeviceInWords(language, named);
     return what->first == Msg::BusSentLevel
-               ? language.GetMsg(what->first, words, QString::number(what->second))
-               : language.GetMsg(what->first, words);
+               ? language.getMsg(what->first, words, QString::number(what->second))
+               : language.getMsg(what->first, words);
 }
 
 QString TestResultText(const Language& language, BusError error, const QString& detail, int kind)

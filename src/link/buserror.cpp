@@ -13,26 +13,26 @@ QString BusErrorText(const Language& language, BusError error, const QString& de
 {
     switch (error) {
     case BusError::None:
-        return language.GetMsg(Msg::BusConfirmed, detail);
+        return language.getMsg(Msg::BusConfirmed, detail);
     case BusError::NoServer:
-        return language.GetMsg(Msg::BusUnreachable, detail);
+        return language.getMsg(Msg::BusUnreachable, detail);
     case BusError::PasswordRefused:
-        return language.GetMsg(Msg::BusPasswordRejected);
+        return language.getMsg(Msg::BusPasswordRejected);
     case BusError::CommandRefused:
-        return language.GetMsg(Msg::BusCommandRejected, detail);
+        return language.getMsg(Msg::BusCommandRejected, detail);
     case BusError::NoAnswer:
-        return language.GetMsg(Msg::BusNoAnswer);
+        return language.getMsg(Msg::BusNoAnswer);
     case BusError::ConnectionLost:
-        return language.GetMsg(Msg::BusDisconnected);
+        return language.getMsg(Msg::BusDisconnected);
     case BusError::Garbage:
-        return language.GetMsg(Msg::BusGarbled, detail);
+        return language.getMsg(Msg::BusGarbled, detail);
     case BusError::SessionRefused:
-        return language.GetMsg(Msg::BusSessionRefused, detail);
+        return language.getMsg(Msg::BusSessionRefused, detail);
     case BusError::NoGreeting:
-        return language.GetMsg(Msg::BusNoGreeting, detail);
+        return language.getMsg(Msg::BusNoGreeting, detail);
     case BusError::Cancelled:
-        return detail.isEmpty() ? language.GetMsg(Msg::Cancelled)
-                                : language.GetMsg(Msg::BusTestSwitchedBack, detail);
+        return detail.isEmpty() ? language.getMsg(Msg::Cancelled)
+                                : language.getMsg(Msg::BusTestSwitchedBack, detail);
     }
     return {};
 }

@@ -80,7 +80,7 @@ QList<BusStep> sceneSteps(const FunctionEntry& scene, const QList<FunctionEntry>
     for (const FunctionEntry& row : rows) {
         if (row.kind == FunctionEntry::GroupScene)
             continue;
-        if (bStopAll ? row.kind != FunctionEntry::Automation : !IsInGroup(row.groups, scene.groups))
+        if (bStopAll ? row.kind != FunctionEntry::Automation : !isInGroup(row.groups, scene.groups))
             continue;
         QString command = bOn ? u"ON"_s : u"OFF"_s;
         if (bStopAll)

@@ -81,7 +81,7 @@ Outcome GatewayLookup::Search(QString& sSerial, QString& lblSerial, QString& edI
     const GatewayAnswer answer = GatewayAnswer::read(body);
     if (answer.kind == GatewayAnswer::Invalid)
         return outcome.fail(Problem{Msg::TransferError});
-    ProjectIni ini = ProjectIni::AtFile(m_projectIniPath);
+    ProjectIni ini = ProjectIni::atFile(m_projectIniPath);
     if (!ini.setSerial(sSerial))
         return outcome.fail(writeProblem(ini.inif()));
     if (answer.kind == GatewayAnswer::Unknown)
@@ -90,7 +90,7 @@ Outcome GatewayLookup::Search(QString& sSerial, QString& lblSerial, QString& edI
         return outcome.fail(writeProblem(ini.inif()));
     edIP = answer.address;
     // The catalogue's text ends before the address, which follows it after a blank.
-    outcome.notices << Notice::information(m_language.GetMsg(Msg::IpFound) + u' ' + answer.address);
+    outcome.notices << Notice::information(m_language.getMsg(Msg::IpFound) + u' ' + answer.address);
     return outcome;
 }
 
@@ -98,11 +98,11 @@ Outcome GatewayLookup::Search(QString& sSerial, QString& lblSerial, QString& edI
 bool GatewayLookup::askSerial(QString& sSerial, QString& lblSerial)
 {
     QString typed;
-    if (!m_prompts.textPrompt(m_language.GetMsg(Msg::LookupTitle), m_language.GetMsg(Msg::LookupSerialPrompt),
+    if (!m_prompts.textPrompt(m_language.getMsg(Msg::LookupTitle), m_language.getMsg(Msg::LookupSerialPrompt),
                               typed))
         return false;
     sSerial = typed;
-    lblSerial = m_language.GetMsg(Msg::SerialNumber) + u' ' + sSerial;
+    lblSerial = m_language.getMsg(Msg::SerialNumber) + u' ' + sSerial;
     return true;
 }
 

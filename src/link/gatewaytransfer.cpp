@@ -133,11 +133,11 @@ bool GatewayTransfer::busServerConfirmed()
 {
     Prompts& prompts = m_view.prompts();
     if (m_openHab.serverIP.trimmed().isEmpty())
-        return prompts.confirm(m_language.GetMsg(Msg::BusServerNotSet), Prompts::Default::No);
+        return prompts.confirm(m_language.getMsg(Msg::BusServerNotSet), Prompts::Default::No);
     m_view.setProgress(0, ProgressSteps);
-    m_view.setProgressText(m_language.GetMsg(Msg::CheckingBusServer));
+    m_view.setProgressText(m_language.getMsg(Msg::CheckingBusServer));
     return CheckBusServer(m_openHab.serverIP, m_settings.busServerWaitMs, m_settings.busServerPauseMs) ||
-           prompts.confirm(m_language.GetMsg(Msg::BusServerMissingSendAnyway, m_openHab.serverIP),
+           prompts.confirm(m_language.getMsg(Msg::BusServerMissingSendAnyway, m_openHab.serverIP),
                            Prompts::Default::No);
 }
 
@@ -153,13 +153,13 @@ bool GatewayTransfer::RunTransfer()
         return false;
 
     m_view.setProgress(0, ProgressSteps);
-    m_view.setProgressText(m_language.GetMsg(Msg::Connecting));
+    m_view.setProgressText(m_language.getMsg(Msg::Connecting));
     RedisClient client(address, m_settings.storePort);
     configure(client);
     try {
         client.Connect();
     } catch (const RedisCancelled&) {
-        m_view.setProgressText(m_language.GetMsg(Msg::TransferCancelled));
+        m_view.setProgressText(m_language.getMsg(Msg::TransferCancelled));
         return false;
     } catch (const RedisError&) {
         m_view.showProblem({Msg::NoConnection});
@@ -183,7 +183,7 @@ bool GatewayTransfer::RunTransfer()
     } catch (const RedisCancelled&) {
         // No file changed on either side: a send writes in one transaction at its end, a receive
         // replaces the files only once all arrived.
-        m_view.setProgressText(m_language.GetMsg(Msg::TransferCancelled));
+        m_view.setProgressText(m_language.getMsg(Msg::TransferCancelled));
         return false;
     } catch (const EmptyGateway&) {
         m_view.showProblem({Msg::NoConfigurationOnGateway});
@@ -227,7 +227,7 @@ bool GatewayTransfer::sceneCommandsAccepted(RedisClient& client)
         return true;
     if (!ReadTransferText(m_openHab.sProjPath + m_openHab.sItemsFile).contains("{mqtt=\""))
         return true;
-    return m_view.prompts().errorYesNo(m_language.GetMsg(Msg::ScenesUnsupportedSendAnyway));
+    return m_view.prompts().errorYesNo(m_language.getMsg(Msg::ScenesUnsupportedSendAnyway));
 }
 
 // Reads the gateway's clock and works out the change stamp for the files: just after the gateway's
@@ -251,7 +251,7 @@ GatewayTransfer::GatewayClock GatewayTransfer::readClock(RedisClient& client, Tr
         return {pcTime + 1, std::nullopt};
 
     const QString local = readableDateTime(QDateTime::fromSecsSinceEpoch(gatewayTime));
-    m_view.setServerTime(m_language.GetMsg(Msg::ServerTime) % QLatin1Char(' ') % local,
+    m_view.setServerTime(m_language.getMsg(Msg::ServerTime) % QLatin1Char(' ') % local,
                          QStringLiteral("RPI: ") % QString::fromUtf8(*gatewayText) %
                              QStringLiteral(" / PC: ") % QString::number(pcTime));
     // Whole minutes, truncated toward zero like the difference itself.
@@ -294,7 +294,7 @@ void GatewayTransfer::SendFiles(RedisClient& client, const GatewayClock& clock, 
         restartQueued();
     m_view.advanceProgress();
     verifyWrites(client, writes);
-    m_view.setProgressText(m_language.GetMsg(Msg::SentOk));
+    m_view.setProgressText(m_language.getMsg(Msg::SentOk));
 }
 
 QList<RedisClient::RedisCommand> GatewayTransfer::fileWrites(const TransferFile& file,
@@ -396,7 +396,7 @@ std::optional<QString> GatewayTransfer::PreviewSend(SendPreview& preview)
 {
     const QString address = m_view.address();
     if (address.isEmpty())
-        return m_language.GetMsg(Msg::EnterIp);
+        return m_language.getMsg(Msg::EnterIp);
     try {
         for (const Files files : SentFiles) {
             for (const TransferFile& file : files)
@@ -414,9 +414,9 @@ std::optional<QString> GatewayTransfer::PreviewSend(SendPreview& preview)
         });
         client.Disconnect();
     } catch (const RedisCancelled&) {
-        return m_language.GetMsg(Msg::TransferCancelled);
+        return m_language.getMsg(Msg::TransferCancelled);
     } catch (const RedisError& e) {
-        return m_language.GetMsg(Msg::GatewayNotReadable, e.message());
+        return m_language.getMsg(Msg::GatewayNotReadable, e.message());
     } catch (const FileReadError& e) {
         return e.text(m_language);
     }
@@ -430,10 +430,10 @@ bool GatewayTransfer::ConfirmSend()
     SendPreview preview;
     const std::optional<QString> failure = PreviewSend(preview);
     if (m_view.cancelRequested()) {
-        m_view.setProgressText(m_language.GetMsg(Msg::TransferCancelled));
+        m_view.setProgressText(m_language.getMsg(Msg::TransferCancelled));
         return false;
     }
-    const QString question = QStringLiteral("\n\n") + m_language.GetMsg(Msg::ConfirmSend);
+    const QString question = QStringLiteral("\n\n") + m_language.getMsg(Msg::ConfirmSend);
     if (failure)
         return m_view.prompts().confirm(*failure + question);
     // Function by function, then line by line, for whoever wants to see it before saying yes.
@@ -481,7 +481,7 @@ void GatewayTransfer::ReceiveFiles(RedisClient& client)
     if (!staged.commit())
         throw LocalWriteFailed{{staged.error()}};
     m_view.advanceProgress();
-    m_view.setProgressText(m_language.GetMsg(Msg::ReceivedOk));
+    m_view.setProgressText(m_language.getMsg(Msg::ReceivedOk));
 }
 
 std::function<void()> GatewayTransfer::cancelPoint() const

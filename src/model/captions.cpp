@@ -9,33 +9,33 @@ QString Caption::key() const
 
 namespace Captions {
 
-QString Text(const Language& language, const Caption& caption)
+QString text(const Language& language, const Caption& caption)
 {
     return language.caption(caption.key());
 }
 
-QStringList ColumnTexts(const Language& language)
+QStringList columnTexts(const Language& language)
 {
     QStringList texts;
     for (const Caption& caption : {LabelColumn, AddressColumn, VoiceColumn, GroupsColumn})
-        texts << Text(language, caption);
+        texts << text(language, caption);
     return texts;
 }
 
-QStringList CsvColumnTexts(const Language& language)
+QStringList csvColumnTexts(const Language& language)
 {
-    return ColumnTexts(language) << Text(language, KeyColumn) << language.GetMsg(Msg::CsvReversedColumn);
+    return columnTexts(language) << text(language, KeyColumn) << language.getMsg(Msg::CsvReversedColumn);
 }
 
-QStringList GroupHeaderTexts(const Language& language)
+QStringList groupHeaderTexts(const Language& language)
 {
     QStringList texts;
     for (const Caption& caption : GroupHeaders)
-        texts << Text(language, caption);
+        texts << text(language, caption);
     return texts;
 }
 
-QStringList GermanGroupHeaders()
+QStringList germanGroupHeaders()
 {
     QStringList texts;
     for (const Caption& caption : GroupHeaders)

@@ -59,13 +59,13 @@ inline constexpr Caption RefreshNote{
 inline constexpr Caption RebootNote{CaptionTag::RebootNote, -1,
                                     u"Hinweis: openHAB wird jetzt neu gestartet. "};
 
-QString Text(const Language& language, const Caption& caption);
+QString text(const Language& language, const Caption& caption);
 // The label, address, voice and groups columns.
-QStringList ColumnTexts(const Language& language);
+QStringList columnTexts(const Language& language);
 // The columns of the CSV export besides the kind: the four above, the key and the reversed column.
-QStringList CsvColumnTexts(const Language& language);
+QStringList csvColumnTexts(const Language& language);
 // The list groups' headers by kind, translated and as designed.
-QStringList GroupHeaderTexts(const Language& language);
-QStringList GermanGroupHeaders();
+QStringList groupHeaderTexts(const Language& language);
+QStringList germanGroupHeaders();
 
 } // namespace Captions

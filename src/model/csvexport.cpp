@@ -41,7 +41,7 @@ void appendLine(QString& text, std::initializer_list<QStringView> fields)
 
 namespace CsvExport {
 
-QByteArray Build(const QList<FunctionEntry>& rows, const QStringList& columnCaptions,
+QByteArray build(const QList<FunctionEntry>& rows, const QStringList& columnCaptions,
                  const QStringList& groupHeaders, const QString& yes, const QString& no)
 {
     QStringList captions = columnCaptions;
@@ -51,17 +51,17 @@ QByteArray Build(const QList<FunctionEntry>& rows, const QStringList& columnCapt
     appendLine(text, {captions[0], captions[1], captions[2], captions[3], u"Art", captions[4], captions[5]});
     for (const FunctionEntry& row : rows) {
         // The blank before the address is part of the format spreadsheets have been reading.
-        const QString address = QLatin1Char(' ') + Vocabulary::AddressText(row);
+        const QString address = QLatin1Char(' ') + Vocabulary::addressText(row);
         const QString reversed = row.kind != FunctionEntry::GroupScene ? QString() : row.reverse ? yes : no;
-        appendLine(text, {row.label, address, Vocabulary::VoiceText(row.voice, yes), row.groups,
-                          groupHeaders.value(row.kind), Vocabulary::KeyText(row), reversed});
+        appendLine(text, {row.label, address, Vocabulary::voiceText(row.voice, yes), row.groups,
+                          groupHeaders.value(row.kind), Vocabulary::keyText(row), reversed});
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-std::optional<QString> Write(const QString& fileName, const QByteArray& bytes)
+std::optional<QString> write(const QString& fileName, const QByteArray& bytes)
 {
-    return WriteWholeFile(fileName, bytes);
+    return writeWholeFile(fileName, bytes);
 }
 
 } // namespace CsvExport

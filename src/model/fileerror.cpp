@@ -30,7 +30,7 @@ QString FileReadError::text(const Language& language) const
     return problem().text(language);
 }
 
-QString SystemReason(int error)
+QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }

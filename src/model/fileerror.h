@@ -23,7 +23,7 @@ struct FileError
 using FileErrors = QList<FileError>;
 
 // The system's own words for an errno value ("No space left on device").
-QString SystemReason(int error);
+QString systemReason(int error);
 
 // Raised when a file cannot be opened for reading; ends the whole operation that read it.
 class FileReadError : public std::runtime_error

@@ -55,7 +55,7 @@ QString subfolderOf(const QString& path)
 
 // Removes the program's temporary files in folder, only those of the file named target unless it
 // is empty; how many there were.
-int removeTemporaries(const QString& folder, const QString& target)
+int removeTemporariesNamed(const QString& folder, const QString& target)
 {
     const QDir dir(folder);
     int removed = 0;
@@ -136,17 +136,17 @@ std::optional<FileError> completeIntent(const QString& folder, const QList<Renam
         if (::access(temp.constData(), F_OK) != 0)
             continue;
         if (::rename(temp.constData(), QFile::encodeName(folder + rename.targetPath()).constData()) != 0)
-            return fileError(folder + rename.targetPath(), SystemReason(errno));
+            return fileError(folder + rename.targetPath(), systemReason(errno));
         ++completed;
         if (!subfolders.contains(rename.subfolder))
             subfolders << rename.subfolder;
     }
     for (const QString& subfolder : subfolders)
-        SyncFolder(folder + subfolder);
+        syncFolder(folder + subfolder);
     const QString intent = folder + FileTransaction::IntentName;
     if (::unlink(QFile::encodeName(intent).constData()) != 0 && errno != ENOENT)
-        return fileError(intent, SystemReason(errno));
-    SyncFolder(folder);
+        return fileError(intent, systemReason(errno));
+    syncFolder(folder);
     return std::nullopt;
 }
 
@@ -186,7 +186,7 @@ bool FileTransaction::commit()
             renames << Rename{subfolderOf(file.fileName().mid(m_folder.size())),
                               QFileInfo(file.tempName()).fileName(), QFileInfo(file.fileName()).fileName()};
     }
-    if (const std::optional<QString> failure = WriteWholeFile(m_folder + IntentName, intentText(renames)))
+    if (const std::optional<QString> failure = writeWholeFile(m_folder + IntentName, intentText(renames)))
         return fail(m_folder + IntentName, *failure);
     // From here on the intent owns the temporary files: should this process die, the next one
     // renames them.
@@ -200,18 +200,18 @@ bool FileTransaction::commit()
     return true;
 }
 
-FileTransaction::Recovery FileTransaction::Recover(const QString& folder)
+FileTransaction::Recovery FileTransaction::recover(const QString& folder)
 {
-    return recover(folder, [](const QString& path) { return RemoveTemporaries(path); });
+    return recover(folder, [](const QString& path) { return removeTemporaries(path); });
 }
 
-FileTransaction::Recovery FileTransaction::Recover(const QString& folder, const QStringList& targets)
+FileTransaction::Recovery FileTransaction::recover(const QString& folder, const QStringList& targets)
 {
     return recover(folder, [&](const QString& path) {
         // The intent is written through a temporary file of its own, which a cut can leave.
-        int removed = removeTemporaries(path, IntentName);
+        int removed = removeTemporariesNamed(path, IntentName);
         for (const QString& target : targets)
-            removed += removeTemporaries(path + subfolderOf(target), QFileInfo(target).fileName());
+            removed += removeTemporariesNamed(path + subfolderOf(target), QFileInfo(target).fileName());
         return removed;
     });
 }
@@ -244,7 +244,7 @@ FileTransaction::Recovery FileTransaction::recover(const QString& folder,
     return recovery;
 }
 
-int FileTransaction::RemoveTemporaries(const QString& folder)
+int FileTransaction::removeTemporaries(const QString& folder)
 {
-    return removeTemporaries(folder, QString());
+    return removeTemporariesNamed(folder, QString());
 }

@@ -123,18 +123,18 @@ QString FunctionList::columnText(const FunctionEntry& entry, int column) const
     case LabelColumn:
         return entry.label;
     case AddressColumn:
-        return Vocabulary::AddressText(entry);
+        return Vocabulary::addressText(entry);
     case VoiceColumn:
-        return Vocabulary::VoiceText(entry.voice, m_voiceOnText);
+        return Vocabulary::voiceText(entry.voice, m_voiceOnText);
     case GroupsColumn:
         if (entry.kind == FunctionEntry::GroupScene && entry.groups == Vocabulary::StopAllBlinds &&
             !m_stopAllBlindsText.isEmpty())
             return m_stopAllBlindsText;
-        return GroupLabelsText(m_groupLabels, entry.groups);
+        return groupLabelsText(m_groupLabels, entry.groups);
     case AliasColumn:
         return entry.alias;
     case KeyColumn:
-        return Vocabulary::KeyText(entry);
+        return Vocabulary::keyText(entry);
     default:
         return {};
     }

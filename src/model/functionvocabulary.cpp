@@ -16,19 +16,19 @@ static_assert(std::size(aliasPrefixes) == FunctionEntry::KindCount);
 QString numberedAlias(const FunctionEntry& row, int position)
 {
     const bool reversing = row.kind == FunctionEntry::GroupScene && row.reverse;
-    return AliasPrefix(row.kind, reversing).toString() + QString::number(position + 1);
+    return aliasPrefix(row.kind, reversing).toString() + QString::number(position + 1);
 }
 
 } // namespace
 
-QStringView AliasPrefix(int kind, bool reversingScene)
+QStringView aliasPrefix(int kind, bool reversingScene)
 {
     if (reversingScene)
         return ReversingScenePrefix;
     return kind >= 0 && kind < FunctionEntry::KindCount ? aliasPrefixes[kind] : aliasPrefixes[0];
 }
 
-void RenumberAliases(FunctionList& list)
+void renumberAliases(FunctionList& list)
 {
     for (int row = 0; row < list.count(); ++row) {
         const QString alias = numberedAlias(list.at(row), row);
@@ -40,18 +40,18 @@ void RenumberAliases(FunctionList& list)
     }
 }
 
-void RenumberAliases(QList<FunctionEntry>& rows)
+void renumberAliases(QList<FunctionEntry>& rows)
 {
     for (qsizetype row = 0; row < rows.size(); ++row)
         rows[row].alias = numberedAlias(rows.at(row), int(row));
 }
 
-QString AddressText(const FunctionEntry& row)
+QString addressText(const FunctionEntry& row)
 {
     return row.bus <= 0 ? row.address : row.address + u" ("_s + QString::number(row.bus) + u')';
 }
 
-QString KeyText(const FunctionEntry& row)
+QString keyText(const FunctionEntry& row)
 {
     static const QString markers[] = {QString(), u" (+)"_s, u" (++)"_s};
     const bool marked = row.kind == FunctionEntry::CenScene && row.cen >= 1 && row.cen <= 2;
@@ -74,7 +74,7 @@ QString trimControl(const QString& text)
 
 } // namespace
 
-AddressWords ReadAddressText(const QString& text)
+AddressWords readAddressText(const QString& text)
 {
     const qsizetype paren = text.indexOf(u'(');
     if (paren < 0)
@@ -83,7 +83,7 @@ AddressWords ReadAddressText(const QString& text)
     return {trimControl(text.left(paren)), bus.isDigit() && bus.unicode() < 0x80 ? bus.digitValue() : 0};
 }
 
-KeyWords ReadKeyText(const QString& text)
+KeyWords readKeyText(const QString& text)
 {
     static const QString markers[] = {u"(+)"_s, u"(++)"_s};
     for (int variant = 1; variant <= 2; ++variant) {
@@ -94,7 +94,7 @@ KeyWords ReadKeyText(const QString& text)
     return {text, 0};
 }
 
-QString VoiceText(FunctionEntry::Voice voice, const QString& yes)
+QString voiceText(FunctionEntry::Voice voice, const QString& yes)
 {
     switch (voice) {
     case FunctionEntry::Voice::None:

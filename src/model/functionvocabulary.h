@@ -25,17 +25,17 @@ inline constexpr QStringView HomeVoice = u"Siri/Home";
 
 // The alias prefix of a kind ("SWITCH_" for a kind out of range); a reversing individual scene
 // takes ReversingScenePrefix instead.
-QStringView AliasPrefix(int kind, bool reversingScene);
+QStringView aliasPrefix(int kind, bool reversingScene);
 
 // Gives every row the alias of its kind and its place in the list, counted from 1. Only rows whose
 // alias changes are replaced.
-void RenumberAliases(FunctionList& list);
-void RenumberAliases(QList<FunctionEntry>& rows);
+void renumberAliases(FunctionList& list);
+void renumberAliases(QList<FunctionEntry>& rows);
 
 // A row's address as the list shows it: the stored form, and " (n)" on local bus n.
-QString AddressText(const FunctionEntry& row);
+QString addressText(const FunctionEntry& row);
 // A row's key as the list shows it: a CEN+ key with " (+)" or " (++)" after it.
-QString KeyText(const FunctionEntry& row);
+QString keyText(const FunctionEntry& row);
 // The address and the key back from the list's words (as a CSV file holds them): a bus is the digit
 // after the first "(", a CEN variant a "(+)" or "(++)" after the key's first character; blanks and
 // control characters around what is left go.
@@ -44,16 +44,16 @@ struct AddressWords
     QString address;
     int bus = 0;
 };
-AddressWords ReadAddressText(const QString& text);
+AddressWords readAddressText(const QString& text);
 struct KeyWords
 {
     QString key;
     int cen = 0;
 };
-KeyWords ReadKeyText(const QString& text);
+KeyWords readKeyText(const QString& text);
 
 // A row's voice control in words: nothing, yes (the catalogue's "Ja") for voice through the item's
 // tags, or the assistant of a blind's companion item.
-QString VoiceText(FunctionEntry::Voice voice, const QString& yes);
+QString voiceText(FunctionEntry::Voice voice, const QString& yes);
 
 } // namespace Vocabulary

@@ -35,19 +35,19 @@ QString derivedItemName(const QString& text)
         else
             name += spelledOut.value(c, QStringLiteral("_"));
     }
-    if (!IsValidGroupName(name))
+    if (!isValidGroupName(name))
         name += u'_';
     return name;
 }
 
 } // namespace
 
-QStringList EditorGroupNames(const QString& groups)
+QStringList editorGroupNames(const QString& groups)
 {
     return groups.split(GroupSeparator.toString());
 }
 
-QList<QStringView> GeneratorGroupNames(QStringView groups)
+QList<QStringView> generatorGroupNames(QStringView groups)
 {
     QList<QStringView> names;
     for (const QStringView name : QStringTokenizer(groups, u','))
@@ -55,15 +55,15 @@ QList<QStringView> GeneratorGroupNames(QStringView groups)
     return names;
 }
 
-bool IsInGroup(const QString& groups, const QString& group)
+bool isInGroup(const QString& groups, const QString& group)
 {
     if (group.isEmpty())
         return false;
-    const QList<QStringView> names = GeneratorGroupNames(groups);
+    const QList<QStringView> names = generatorGroupNames(groups);
     return std::find(names.cbegin(), names.cend(), group) != names.cend();
 }
 
-bool IsValidGroupName(const QString& name)
+bool isValidGroupName(const QString& name)
 {
     // openHAB's item type words, refused in any letter case.
     static const char* const typeWords[] = {"DIMMER",   "SWITCH",  "GROUP",  "ROLLERSHUTTER",
@@ -89,17 +89,17 @@ QString GroupLabel(const GroupLabels& labels, const QString& name)
     return labels.value(name, name);
 }
 
-QString GroupLabelsText(const GroupLabels& labels, const QString& groups)
+QString groupLabelsText(const GroupLabels& labels, const QString& groups)
 {
     if (labels.isEmpty() || groups.isEmpty())
         return groups;
-    QStringList names = EditorGroupNames(groups);
+    QStringList names = editorGroupNames(groups);
     for (QString& name : names)
         name = GroupLabel(labels, name);
     return names.join(GroupSeparator);
 }
 
-GroupNaming NameGroup(const QString& text, const QStringList& names, const GroupLabels& labels)
+GroupNaming nameGroup(const QString& text, const QStringList& names, const GroupLabels& labels)
 {
     const QString typed = text.trimmed();
     if (typed.isEmpty())
@@ -108,7 +108,7 @@ GroupNaming NameGroup(const QString& text, const QStringList& names, const Group
         if (GroupLabel(labels, name) == typed)
             return {name, labels.value(name)};
     }
-    const QString base = IsValidGroupName(typed) ? typed : derivedItemName(typed);
+    const QString base = isValidGroupName(typed) ? typed : derivedItemName(typed);
     // Letter case counts, as it does for memberships: "keller" beside "Keller" is a group of its own.
     QString name = base;
     for (int suffix = 2; names.contains(name); ++suffix)
@@ -116,14 +116,14 @@ GroupNaming NameGroup(const QString& text, const QStringList& names, const Group
     return {name, name == typed ? QString() : typed};
 }
 
-bool CanDeleteGroup(const QList<FunctionEntry>& rows, const QString& name)
+bool canDeleteGroup(const QList<FunctionEntry>& rows, const QString& name)
 {
     return std::none_of(rows.begin(), rows.end(), [&name](const FunctionEntry& row) {
         return row.kind == FunctionEntry::GroupScene && row.groups.compare(name, Qt::CaseInsensitive) == 0;
     });
 }
 
-void RenameGroupInRows(QList<FunctionEntry>& rows, const QString& oldName, const QString& newName,
+void renameGroupInRows(QList<FunctionEntry>& rows, const QString& oldName, const QString& newName,
                        const QStringList& groups)
 {
     // Letter case is ignored only while it cannot pick another group: with "EG" and "eg" both in the
@@ -135,7 +135,7 @@ void RenameGroupInRows(QList<FunctionEntry>& rows, const QString& oldName, const
     for (FunctionEntry& row : rows) {
         if (row.groups.isEmpty())
             continue;
-        QStringList names = EditorGroupNames(row.groups);
+        QStringList names = editorGroupNames(row.groups);
         const auto match = std::find_if(names.begin(), names.end(), [&oldName, cs](const QString& name) {
             return name.compare(oldName, cs) == 0;
         });
@@ -149,7 +149,7 @@ void RenameGroupInRows(QList<FunctionEntry>& rows, const QString& oldName, const
     }
 }
 
-QStringList SortedGroupNames(QStringList names, const GroupLabels& labels)
+QStringList sortedGroupNames(QStringList names, const GroupLabels& labels)
 {
     std::stable_sort(names.begin(), names.end(), [&labels](const QString& a, const QString& b) {
         return lessIgnoringCase(GroupLabel(labels, a), GroupLabel(labels, b));
@@ -157,7 +157,7 @@ QStringList SortedGroupNames(QStringList names, const GroupLabels& labels)
     return names;
 }
 
-qsizetype SortedGroupPosition(const QStringList& names, const QString& name)
+qsizetype sortedGroupPosition(const QStringList& names, const QString& name)
 {
     return std::upper_bound(names.begin(), names.end(), name, lessIgnoringCase) - names.begin();
 }

@@ -25,7 +25,7 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
         m_error = QStringLiteral("Invalid INI entry");
         return false;
     }
-    const std::optional<QString> failure = WriteWholeFile(m_fileName, text.toBytes());
+    const std::optional<QString> failure = writeWholeFile(m_fileName, text.toBytes());
     if (failure) {
         m_error = *failure;
         return false;

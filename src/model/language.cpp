@@ -13,7 +13,7 @@ QString Language::languageFile() const
     return m_configDir + QStringLiteral("language.ini");
 }
 
-void Language::LoadLanguage(const QString& section)
+void Language::loadLanguage(const QString& section)
 {
     m_texts.clear();
     m_messages.clear();
@@ -33,20 +33,20 @@ void Language::LoadLanguage(const QString& section)
     }
 }
 
-QStringList Language::GetLanguages() const
+QStringList Language::getLanguages() const
 {
     return IniFile(languageFile()).sections();
 }
 
-QString Language::GetMsg(Msg id) const
+QString Language::getMsg(Msg id) const
 {
     const QString text = m_messages.value(static_cast<int>(id));
-    return text.isEmpty() ? Messages::German(id) : text;
+    return text.isEmpty() ? Messages::german(id) : text;
 }
 
-QString Language::GetMsg(Msg id, const QString& p1, const QString& p2) const
+QString Language::getMsg(Msg id, const QString& p1, const QString& p2) const
 {
-    return Fill(GetMsg(id), p1, p2);
+    return fill(getMsg(id), p1, p2);
 }
 
 QString Language::caption(const QString& tagKey) const
@@ -54,7 +54,7 @@ QString Language::caption(const QString& tagKey) const
     return m_texts.value(tagKey.toCaseFolded());
 }
 
-QString Language::Fill(QString text, const QString& p1, const QString& p2)
+QString Language::fill(QString text, const QString& p1, const QString& p2)
 {
     // Both placeholders are found before anything is replaced, and the later one is replaced
     // first, so a value that itself holds "$1" or "$2" is never replaced again.

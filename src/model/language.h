@@ -16,19 +16,19 @@ public:
     explicit Language(QString configDir);
 
     // Makes the catalogue's section the current language; a missing file or section empties the catalogue.
-    void LoadLanguage(const QString& section);
+    void loadLanguage(const QString& section);
     // The section names of language.ini in file order.
-    QStringList GetLanguages() const;
+    QStringList getLanguages() const;
     // Text of message id ("M.<number>"), or its built-in German text when the catalogue has no
     // non-empty text for it.
-    QString GetMsg(Msg id) const;
+    QString getMsg(Msg id) const;
     // The same with "$1" and "$2" filled in (see Fill).
-    QString GetMsg(Msg id, const QString& p1, const QString& p2 = {}) const;
+    QString getMsg(Msg id, const QString& p1, const QString& p2 = {}) const;
     // Caption by Tag key ("31", "61.0", "14.3"): the value, empty when the key is missing.
     QString caption(const QString& tagKey) const;
 
     // Replaces the first "$1" by p1 and the first "$2" by p2.
-    static QString Fill(QString text, const QString& p1, const QString& p2 = {});
+    static QString fill(QString text, const QString& p1, const QString& p2 = {});
 
     QString languageFile() const;
 

@@ -367,12 +367,12 @@ static_assert(std::ranges::is_sorted(table, {}, &Entry::id), "messages must stay
 static_assert(std::ranges::adjacent_find(table, {}, &Entry::id) == table.end(), "a number is one message");
 } // namespace
 
-std::span<const Entry> Messages::All()
+std::span<const Entry> Messages::all()
 {
     return table;
 }
 
-QString Messages::German(Msg id)
+QString Messages::german(Msg id)
 {
     const auto found = std::ranges::lower_bound(table, id, {}, &Entry::id);
     return found != table.end() && found->id == id ? found->german.toString() : QString();

@@ -299,7 +299,7 @@ struct Entry
 };
 
 // Every message of the program, in number order.
-std::span<const Entry> All();
+std::span<const Entry> all();
 // The built-in German text of id.
-QString German(Msg id);
+QString german(Msg id);
 } // namespace Messages

@@ -5,5 +5,5 @@
 QString Problem::text(const Language& language) const
 {
     // A text that came empty (a server's error reply without words, say) still fills its place.
-    return language.GetMsg(message, first, second);
+    return language.getMsg(message, first, second);
 }

@@ -11,12 +11,12 @@ const QString ipKey = QStringLiteral("IP");
 
 ProjectIni::ProjectIni(const QString& projPath) : m_inif(projPath + FileName) {}
 
-ProjectIni ProjectIni::AtFile(const QString& fileName)
+ProjectIni ProjectIni::atFile(const QString& fileName)
 {
     return ProjectIni(IniFile(fileName));
 }
 
-QString ProjectIni::Serial() const
+QString ProjectIni::serial() const
 {
     return m_inif.value(section, serialKey);
 }
@@ -26,7 +26,7 @@ bool ProjectIni::setSerial(const QString& serial)
     return m_inif.setValueAsGiven(section, serialKey, serial);
 }
 
-bool ProjectIni::GroupByRooms() const
+bool ProjectIni::groupByRooms() const
 {
     return m_inif.value(section, sitemapKey, QStringLiteral("1")) != QStringLiteral("1");
 }
@@ -36,7 +36,7 @@ bool ProjectIni::setGroupByRooms(bool byRooms)
     return m_inif.setValueAsGiven(section, sitemapKey, byRooms ? QStringLiteral("2") : QStringLiteral("1"));
 }
 
-QString ProjectIni::IP() const
+QString ProjectIni::ip() const
 {
     return m_inif.value(section, ipKey);
 }

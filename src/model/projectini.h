@@ -20,17 +20,17 @@ public:
     // projPath: the project folder, ending with "/".
     explicit ProjectIni(const QString& projPath);
     // The file by its own name, wherever it lies.
-    static ProjectIni AtFile(const QString& fileName);
+    static ProjectIni atFile(const QString& fileName);
 
     // SERIAL, free text as typed. Default empty.
-    QString Serial() const;
+    QString serial() const;
     bool setSerial(const QString& serial);
     // SITEMAP: "1" groups the sitemap by kind of switch, every other value by rooms and groups.
     // Default "1".
-    bool GroupByRooms() const;
+    bool groupByRooms() const;
     bool setGroupByRooms(bool byRooms);
     // IP: the gateway's address on the local network. Default empty.
-    QString IP() const;
+    QString ip() const;
     bool setIP(const QString& ip);
 
     const IniFile& inif() const { return m_inif; }

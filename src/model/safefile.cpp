@@ -22,7 +22,7 @@ QByteArray encoded(const QString& fileName)
 
 } // namespace
 
-void SyncFolder(const QString& folder)
+void syncFolder(const QString& folder)
 {
     const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -40,7 +40,7 @@ SafeFile::~SafeFile()
 
 bool SafeFile::fail(int error)
 {
-    m_error = SystemReason(error);
+    m_error = systemReason(error);
     m_failed = true;
     discard();
     return false;
@@ -142,7 +142,7 @@ bool SafeFile::commit()
         return fail(errno);
     m_tempName.clear();
     m_finished = false;
-    SyncFolder(QFileInfo(m_fileName).absolutePath());
+    syncFolder(QFileInfo(m_fileName).absolutePath());
     return true;
 }
 
@@ -165,7 +165,7 @@ void SafeFile::release()
     m_finished = false;
 }
 
-std::optional<QString> WriteWholeFile(const QString& fileName, QByteArrayView bytes)
+std::optional<QString> writeWholeFile(const QString& fileName, QByteArrayView bytes)
 {
     SafeFile file(fileName);
     if (!file.open() || !file.write(bytes) || !file.commit())

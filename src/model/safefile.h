@@ -57,7 +57,7 @@ private:
 };
 
 // Makes the renames in folder durable; a file system that cannot sync folders is no failure.
-void SyncFolder(const QString& folder);
+void syncFolder(const QString& folder);
 
 // Writes the whole file in one go through SafeFile; the system's reason on failure.
-std::optional<QString> WriteWholeFile(const QString& fileName, QByteArrayView bytes);
+std::optional<QString> writeWholeFile(const QString& fileName, QByteArrayView bytes);

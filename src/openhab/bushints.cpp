@@ -125,7 +125,7 @@ QStringList BusHints::hints(const FunctionEntry& v, const QString& name, qsizety
     const Language& language = m_openHab.language();
     QStringList found;
     if (v.kind == FunctionEntry::CenScene && v.cen == 0 && v.key.toInt() > highestCenKey)
-        found << language.GetMsg(Msg::CheckCenKeyAboveBus, name, QString::number(v.key.toInt()));
+        found << language.getMsg(Msg::CheckCenKeyAboveBus, name, QString::number(v.key.toInt()));
 
     // A CEN+ key and a light point the bus cannot tell apart by their WHERE.
     const bool lightPoint = isLight(v.kind) && kindOf(v.address) == AddressKind::Point;
@@ -137,22 +137,22 @@ QStringList BusHints::hints(const FunctionEntry& v, const QString& name, qsizety
                 continue;
             if (isCenPlus(v) && isLight(other.kind) && kindOf(other.address) == AddressKind::Point &&
                 pointOf(other.address) == point)
-                found << language.GetMsg(Msg::CheckCenPlusSharesWhere, name, named(m_rows.at(i)));
+                found << language.getMsg(Msg::CheckCenPlusSharesWhere, name, named(m_rows.at(i)));
             else if (!isCenPlus(v) && isCenPlus(other) && pointOfCenPlus(other.address) == point)
-                found << language.GetMsg(Msg::CheckCenPlusSharesWhere, named(m_rows.at(i)), name);
+                found << language.getMsg(Msg::CheckCenPlusSharesWhere, named(m_rows.at(i)), name);
         }
     }
 
     const AddressKind kind = kindOf(v.address);
     const bool actuator = isLight(v.kind) || v.kind == FunctionEntry::Automation;
     if (actuator && kind != AddressKind::Point && !ReachesAnyRow(v, m_rows, self)) {
-        QString address = language.GetMsg(Msg::General);
+        QString address = language.getMsg(Msg::General);
         if (kind == AddressKind::Area)
-            address = language.GetMsg(Msg::Area) + u' ' +
+            address = language.getMsg(Msg::Area) + u' ' +
                       QString::number(v.address.toUInt() == 100 ? 10 : v.address.toUInt());
         else if (kind == AddressKind::Group)
-            address = language.GetMsg(Msg::Group) + u' ' + v.address.mid(1);
-        found << language.GetMsg(Msg::CheckAddressWithoutMembers, name, address);
+            address = language.getMsg(Msg::Group) + u' ' + v.address.mid(1);
+        found << language.getMsg(Msg::CheckAddressWithoutMembers, name, address);
     }
     return found;
 }

@@ -62,16 +62,16 @@ struct Words
     {
         for (int column = 0; column < ColumnCount; ++column) {
             if (columnCaptions[column].tag > 0)
-                columns[column] << Captions::Text(language, columnCaptions[column]);
+                columns[column] << Captions::text(language, columnCaptions[column]);
         }
-        columns[ReversedColumn] << language.GetMsg(Msg::CsvReversedColumn);
+        columns[ReversedColumn] << language.getMsg(Msg::CsvReversedColumn);
         for (int kind = 0; kind < FunctionEntry::KindCount; ++kind)
-            kinds[kind] << Captions::Text(language, Captions::GroupHeaders[kind])
-                        << language.GetMsg(kindMessages[kind])
-                        << Captions::Text(language, Captions::KindButtons[kind]);
-        yes << language.GetMsg(Msg::Yes);
-        no << language.GetMsg(Msg::No);
-        stopAllBlinds << language.GetMsg(Msg::StopAllBlinds);
+            kinds[kind] << Captions::text(language, Captions::GroupHeaders[kind])
+                        << language.getMsg(kindMessages[kind])
+                        << Captions::text(language, Captions::KindButtons[kind]);
+        yes << language.getMsg(Msg::Yes);
+        no << language.getMsg(Msg::No);
+        stopAllBlinds << language.getMsg(Msg::StopAllBlinds);
     }
 
     explicit Words(const Language& current)
@@ -86,9 +86,9 @@ struct Words
         stopAllBlinds << Vocabulary::StopAllBlinds.toString();
         add(current);
         const QString folder = QFileInfo(current.languageFile()).path();
-        for (const QString& name : current.GetLanguages()) {
+        for (const QString& name : current.getLanguages()) {
             Language each(folder);
-            each.LoadLanguage(name);
+            each.loadLanguage(name);
             add(each);
         }
     }
@@ -123,12 +123,12 @@ public:
                                              [&](const QStringList& words) { return isOneOf(words, name); });
             const auto index = column - m_words.columns.cbegin();
             if (column == m_words.columns.cend() || m_at[index] >= 0)
-                return m_language.GetMsg(Msg::CsvColumnUnknown, name);
+                return m_language.getMsg(Msg::CsvColumnUnknown, name);
             m_at[index] = at;
         }
         for (const Column needed : {LabelColumn, KindColumn, AddressColumn}) {
             if (m_at[needed] < 0)
-                return m_language.GetMsg(Msg::CsvColumnMissing, m_words.columns[needed].constFirst());
+                return m_language.getMsg(Msg::CsvColumnMissing, m_words.columns[needed].constFirst());
         }
         return {};
     }
@@ -137,7 +137,7 @@ public:
     QString readRow(const QStringList& fields, FunctionEntry& row) const
     {
         if (fields.size() != m_fieldCount)
-            return m_language.GetMsg(Msg::CsvFieldCount, QString::number(fields.size()),
+            return m_language.getMsg(Msg::CsvFieldCount, QString::number(fields.size()),
                                      QString::number(m_fieldCount));
         const QString kindText = field(fields, KindColumn);
         const auto found = std::find_if(m_words.kinds.cbegin(), m_words.kinds.cend(),
@@ -147,8 +147,8 @@ public:
         const int kind = int(found - m_words.kinds.cbegin());
 
         // The address and key as the list shows them: with the local bus and the CEN variant.
-        const Vocabulary::AddressWords address = Vocabulary::ReadAddressText(field(fields, AddressColumn));
-        const Vocabulary::KeyWords key = Vocabulary::ReadKeyText(field(fields, KeyColumn));
+        const Vocabulary::AddressWords address = Vocabulary::readAddressText(field(fields, AddressColumn));
+        const Vocabulary::KeyWords key = Vocabulary::readKeyText(field(fields, KeyColumn));
         FunctionCheck::Input input = typedInput(fields, kind, address.address, key.key);
         if (const std::optional<Problem> problem = FunctionCheck::Validate(input))
             return problem->text(m_language);
@@ -228,7 +228,7 @@ private:
             }
             names << groups;
         } else {
-            for (const QStringView name : GeneratorGroupNames(groups)) {
+            for (const QStringView name : generatorGroupNames(groups)) {
                 if (!name.isEmpty())
                     names << name.toString();
             }
@@ -254,13 +254,13 @@ private:
 
     QString unknownValue(const QString& value, Column column) const
     {
-        return m_language.GetMsg(Msg::CsvValueUnknown, value, columnName(column));
+        return m_language.getMsg(Msg::CsvValueUnknown, value, columnName(column));
     }
 
     QString missingGroup(const QString& group, const QString& label) const
     {
         const QChar quote = QLatin1Char('"');
-        return m_language.GetMsg(Msg::CheckMissingGroup, quote + group + quote, quote + label + quote);
+        return m_language.getMsg(Msg::CheckMissingGroup, quote + group + quote, quote + label + quote);
     }
 
     // The voice control the editor would store for the kind; none for a word the file cannot mean.
@@ -293,7 +293,7 @@ Result Read(const QByteArray& bytes, const OpenHabGenerator& openHab)
     Result result;
     const CsvReader::Result parsed = CsvReader::read(bytes);
     if (const auto* error = std::get_if<CsvReader::Error>(&parsed)) {
-        result.refused << Refusal{error->line, language.GetMsg(Msg::CsvUnreadable)};
+        result.refused << Refusal{error->line, language.getMsg(Msg::CsvUnreadable)};
         result.unreadable = true;
         return result;
     }
@@ -319,7 +319,7 @@ QStringList Report(const Result& result, const Language& language)
 {
     QStringList lines;
     for (const Refusal& refusal : result.refused)
-        lines << language.GetMsg(Msg::CsvRefusedRow, QString::number(refusal.line), refusal.reason);
+        lines << language.getMsg(Msg::CsvRefusedRow, QString::number(refusal.line), refusal.reason);
     return lines;
 }
 

@@ -17,7 +17,7 @@ GroupNaming ReadGroupItemLine(QStringView text)
     const qsizetype blank = text.indexOf(u' ');
     if (blank > 0) {
         const QString name = text.left(blank).toString();
-        if (IsValidGroupName(name)) {
+        if (isValidGroupName(name)) {
             if (const std::optional<QString> label = UnquotedText(text.sliced(blank + 1)))
                 return {name, *label};
         }

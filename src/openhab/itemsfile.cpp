@@ -36,7 +36,7 @@ FileErrors OpenHabGenerator::SaveItems(const QList<FunctionEntry>& rows)
 
 QList<std::pair<QString, GeneratedText>> OpenHabGenerator::itemFiles(const QList<FunctionEntry>& rows) const
 {
-    SitemapBuilder sitemap(m_language, !ProjectIni(sProjPath).GroupByRooms(), slGroups, groupLabels);
+    SitemapBuilder sitemap(m_language, !ProjectIni(sProjPath).groupByRooms(), slGroups, groupLabels);
     RulesBuilder rules(rows);
     QStringList exposed;
     const GeneratedText items = itemsFile(rows, [&](const FunctionEntry& row, const ItemLines& lines) {
@@ -47,8 +47,8 @@ QList<std::pair<QString, GeneratedText>> OpenHabGenerator::itemFiles(const QList
 
     return {{sItemsFile, items},
             {sCloudFile, GeneratedText(BuildCloudFile(exposed))},
-            {sRulesFile, rules.Build()},
-            {sSitemapFile, sitemap.Build(sProj)}};
+            {sRulesFile, rules.build()},
+            {sSitemapFile, sitemap.build(sProj)}};
 }
 
 GeneratedText OpenHabGenerator::itemsFile(const QList<FunctionEntry>& rows, const ItemVisitor& visit) const

@@ -300,7 +300,7 @@ FileErrors OpenHabGenerator::LoadFiles(FunctionList& lv, LoadMode mode)
     const QString mqtt = projectFile(sMQTTFile);
     QFile mqttTemplate(sCfgDir() + sMQTTFile);
     if (repair && !QFile::exists(mqtt) && mqttTemplate.open(QIODevice::ReadOnly)) {
-        if (const std::optional<QString> failure = WriteWholeFile(mqtt, mqttTemplate.readAll()))
+        if (const std::optional<QString> failure = writeWholeFile(mqtt, mqttTemplate.readAll()))
             errors << FileError{QDir::toNativeSeparators(mqtt), *failure};
     }
     return errors;

@@ -91,7 +91,7 @@ OpenHab5Export::OpenHab5Export(const OpenHabGenerator& openHab, const QList<Func
     : m_openHab(openHab)
 {
     for (const QString& group : openHab.slGroups) {
-        if (IsValidGroupName(group) && !m_groups.contains(group))
+        if (isValidGroupName(group) && !m_groups.contains(group))
             m_groups << group;
     }
     // The lights first: a light group needs a light point among them.
@@ -118,7 +118,7 @@ OpenHab5Export::OpenHab5Export(const OpenHabGenerator& openHab, const QList<Func
         const AddressKind addressKind = addressKinds.at(i);
         const QString why = reason(f, addressKind, lights);
         if (!why.isEmpty()) {
-            m_leftOut << openHab.language().GetMsg(Msg::OpenHab5LeftOut,
+            m_leftOut << openHab.language().getMsg(Msg::OpenHab5LeftOut,
                                                    f.v.alias + u" \""_s + f.row->label + u'"', why);
             continue;
         }
@@ -152,17 +152,17 @@ QString OpenHab5Export::reason(const Function& f, AddressKind addressKind,
                                const QList<Function>& lights) const
 {
     const Language& language = m_openHab.language();
-    const QString quotedAddress = u'"' + Vocabulary::AddressText(*f.row) + u'"';
+    const QString quotedAddress = u'"' + Vocabulary::addressText(*f.row) + u'"';
     if (!isOpenHab5Name(f.v.alias))
-        return language.GetMsg(Msg::OpenHab5NotAccepted, u'"' + f.v.alias + u'"');
+        return language.getMsg(Msg::OpenHab5NotAccepted, u'"' + f.v.alias + u'"');
     const int kind = f.v.kind;
     if (kind == FunctionEntry::CenScene && buttonOf(f.v.key) < 0)
-        return language.GetMsg(Msg::OpenHab5CenKeyOutOfRange, f.v.key);
+        return language.getMsg(Msg::OpenHab5CenKeyOutOfRange, f.v.key);
     if ((kind == FunctionEntry::Dimmer || kind == FunctionEntry::CenScene) &&
         addressKind != AddressKind::PointToPoint)
-        return language.GetMsg(
+        return language.getMsg(
             Msg::OpenHab5NotAccepted,
-            language.GetMsg(kind == FunctionEntry::Dimmer ? Msg::KindDimmers : Msg::KindCen) + u' ' +
+            language.getMsg(kind == FunctionEntry::Dimmer ? Msg::KindDimmers : Msg::KindCen) + u' ' +
                 quotedAddress);
     if (kind != FunctionEntry::Switch || addressKind == AddressKind::PointToPoint)
         return {};
@@ -175,7 +175,7 @@ QString OpenHab5Export::reason(const Function& f, AddressKind addressKind,
                (sameBus && (addressKind == AddressKind::Group ||
                             areaOf(light.v.address, AddressKind::PointToPoint) == area));
     });
-    return member ? QString() : language.GetMsg(Msg::OpenHab5GroupWithoutLight, quotedAddress);
+    return member ? QString() : language.getMsg(Msg::OpenHab5GroupWithoutLight, quotedAddress);
 }
 
 QList<std::pair<QString, QString>> OpenHab5Export::files(bool kindFrames) const
@@ -216,7 +216,7 @@ QString OpenHab5Export::things() const
         if (at < 0) {
             at = cenIds.size();
             cenIds << f.thingId;
-            const QString label = (f.v.cen == 0 ? u"CEN "_s : u"CEN+ "_s) + Vocabulary::AddressText(*f.row);
+            const QString label = (f.v.cen == 0 ? u"CEN "_s : u"CEN+ "_s) + Vocabulary::addressText(*f.row);
             cenLines.append({head + openHab5Quoted(label) + u" [ where="_s + openHab5Quoted(f.where)});
         }
         const QString button = QString::number(buttonOf(f.v.key));
@@ -240,7 +240,7 @@ QString OpenHab5Export::items() const
     for (const Function& f : m_functions) {
         const int kind = f.v.kind;
         QStringList groups;
-        for (const QStringView name : GeneratorGroupNames(f.v.groups)) {
+        for (const QStringView name : generatorGroupNames(f.v.groups)) {
             if (declared.contains(name.toString()) && !groups.contains(name))
                 groups << name.toString();
         }
@@ -318,7 +318,7 @@ QString OpenHab5Export::rules() const
         }
     }
     // The scenes' rules follow the others, in list order among themselves.
-    return lfText(rules) + scenes.Build().text().replace(u"\r\n"_s, u"\n"_s);
+    return lfText(rules) + scenes.build().text().replace(u"\r\n"_s, u"\n"_s);
 }
 
 QString OpenHab5Export::sitemap(bool kindFrames) const
@@ -326,7 +326,7 @@ QString OpenHab5Export::sitemap(bool kindFrames) const
     SitemapBuilder sitemap(m_openHab.language(), kindFrames, m_groups, m_openHab.groupLabels);
     for (const Function& f : m_functions)
         sitemap.Add(f.v.kind, f.v.alias, f.v.groups);
-    return sitemap.Build(openHab5Quoted(m_openHab.sProj).mid(1).chopped(1))
+    return sitemap.build(openHab5Quoted(m_openHab.sProj).mid(1).chopped(1))
         .text()
         .replace(u"\r\n"_s, u"\n"_s);
 }

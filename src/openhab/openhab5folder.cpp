@@ -26,11 +26,11 @@ std::optional<FileError> makeFolderOf(const QString& fileName)
     if (QFileInfo(folder).isDir())
         return std::nullopt;
     if (QFileInfo::exists(folder))
-        return fileError(folder, SystemReason(ENOTDIR));
+        return fileError(folder, systemReason(ENOTDIR));
     if (const auto failure = makeFolderOf(folder))
         return failure;
     if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
-        return fileError(folder, SystemReason(errno));
+        return fileError(folder, systemReason(errno));
     return std::nullopt;
 }
 
@@ -58,7 +58,7 @@ QStringList OpenHab5Folder::existingFiles(const QString& folder,
 FileTransaction::Recovery OpenHab5Folder::recover(const QString& folder,
                                                   const QList<std::pair<QString, QString>>& files)
 {
-    return FileTransaction::Recover(folder, paths(files));
+    return FileTransaction::recover(folder, paths(files));
 }
 
 std::optional<FileError> OpenHab5Folder::write(const QString& folder,

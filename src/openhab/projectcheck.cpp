@@ -74,8 +74,8 @@ QString busAddress(const QString& sAdr)
 
 ProjectCheck::ProjectCheck(const OpenHabGenerator& openHab, const QList<FunctionEntry>& rows)
     : m_openHab(openHab), m_language(openHab.language()), m_rows(rows),
-      m_fieldCaptions(Captions::ColumnTexts(m_language) << Captions::Text(m_language, Captions::KeyColumn)),
-      m_kindNames(Captions::GroupHeaderTexts(m_language))
+      m_fieldCaptions(Captions::columnTexts(m_language) << Captions::text(m_language, Captions::KeyColumn)),
+      m_kindNames(Captions::groupHeaderTexts(m_language))
 {
 }
 
@@ -106,7 +106,7 @@ QString ProjectCheck::Named(const FunctionEntry& row) const
 
 QString ProjectCheck::GroupNamed(const QString& name) const
 {
-    return m_language.GetMsg(Msg::Group) + u' ' + quoted(GroupLabel(m_openHab.groupLabels, name));
+    return m_language.getMsg(Msg::Group) + u' ' + quoted(GroupLabel(m_openHab.groupLabels, name));
 }
 
 // Two functions of a kind on the same address drive the same device. A CEN scene or scenario is
@@ -129,13 +129,13 @@ void ProjectCheck::DuplicateAddresses(QStringList& problems) const
         if (rows.size() < 2)
             continue;
         const FunctionEntry& first = m_rows.at(rows.first());
-        QString address = Vocabulary::AddressText(first);
+        QString address = Vocabulary::addressText(first);
         if (!first.key.isEmpty())
-            address += u' ' + m_fieldCaptions.value(4) + u' ' + Vocabulary::KeyText(first);
+            address += u' ' + m_fieldCaptions.value(4) + u' ' + Vocabulary::keyText(first);
         QStringList names;
         for (int row : rows)
             names << Named(m_rows.at(row));
-        problems << m_language.GetMsg(Msg::CheckDuplicateAddress,
+        problems << m_language.getMsg(Msg::CheckDuplicateAddress,
                                       address + u" ("_s + m_kindNames.value(first.kind) + u')',
                                       names.join(u", "_s));
     }
@@ -154,7 +154,7 @@ void ProjectCheck::DuplicateAliases(QStringList& problems) const
         QStringList labels;
         for (int row : rows)
             labels << quoted(m_rows.at(row).label);
-        problems << m_language.GetMsg(Msg::CheckDuplicateAlias, alias, labels.join(u", "_s));
+        problems << m_language.getMsg(Msg::CheckDuplicateAlias, alias, labels.join(u", "_s));
     }
 }
 
@@ -164,7 +164,7 @@ void ProjectCheck::MissingGroups(QStringList& problems) const
     // The group list can be long; only the names the rows use are collected and looked up in it.
     QSet<QStringView> used;
     for (const FunctionEntry& row : m_rows) {
-        for (const QStringView name : GeneratorGroupNames(row.groups))
+        for (const QStringView name : generatorGroupNames(row.groups))
             used.insert(name);
     }
     QSet<QStringView> declared;
@@ -174,7 +174,7 @@ void ProjectCheck::MissingGroups(QStringList& problems) const
     }
     RowGroups users;
     for (int i = 0; i < m_rows.size(); ++i) {
-        for (const QStringView name : GeneratorGroupNames(m_rows.at(i).groups)) {
+        for (const QStringView name : generatorGroupNames(m_rows.at(i).groups)) {
             const bool bStopScene =
                 m_rows.at(i).kind == FunctionEntry::GroupScene && name == Vocabulary::StopAllBlinds;
             if (!name.isEmpty() && !bStopScene && !declared.contains(name))
@@ -187,7 +187,7 @@ void ProjectCheck::MissingGroups(QStringList& problems) const
             if (names.isEmpty() || names.constLast() != Named(m_rows.at(row)))
                 names << Named(m_rows.at(row));
         }
-        problems << m_language.GetMsg(Msg::CheckMissingGroup, quoted(name), names.join(u", "_s));
+        problems << m_language.getMsg(Msg::CheckMissingGroup, quoted(name), names.join(u", "_s));
     }
 }
 
@@ -202,7 +202,7 @@ void ProjectCheck::EmptyScenes(QStringList& problems) const
         if (row.kind == FunctionEntry::GroupScene)
             continue;
         bHasBlind = bHasBlind || row.kind == FunctionEntry::Automation;
-        for (const QStringView name : GeneratorGroupNames(row.groups)) {
+        for (const QStringView name : generatorGroupNames(row.groups)) {
             if (!name.isEmpty())
                 groupsWithMembers.insert(name);
         }
@@ -215,7 +215,7 @@ void ProjectCheck::EmptyScenes(QStringList& problems) const
             continue;
         const QString none =
             bStopAll ? m_kindNames.value(FunctionEntry::Automation) : GroupNamed(scene.groups);
-        problems << m_language.GetMsg(Msg::CheckEmptyScene, Named(scene), none);
+        problems << m_language.getMsg(Msg::CheckEmptyScene, Named(scene), none);
     }
 }
 
@@ -224,10 +224,10 @@ void ProjectCheck::EmptyScenes(QStringList& problems) const
 void ProjectCheck::RejectedByOpenHab(QStringList& problems) const
 {
     const auto reject = [&](const QString& what, const QString& piece) {
-        problems << m_language.GetMsg(Msg::CheckRejectedByOpenHab, what, quoted(piece));
+        problems << m_language.getMsg(Msg::CheckRejectedByOpenHab, what, quoted(piece));
     };
     for (const QString& name : m_openHab.slGroups) {
-        if (!IsValidGroupName(name))
+        if (!isValidGroupName(name))
             reject(GroupNamed(name), name);
     }
     for (const FunctionEntry& row : m_rows) {
@@ -240,7 +240,7 @@ void ProjectCheck::RejectedByOpenHab(QStringList& problems) const
     // The project name is the sitemap's label.
     for (const QChar c : {u'"', u'\\'}) {
         if (m_openHab.sProj.contains(c)) {
-            reject(Captions::Text(m_language, Captions::ProjectName) + u' ' + quoted(m_openHab.sProj), c);
+            reject(Captions::text(m_language, Captions::ProjectName) + u' ' + quoted(m_openHab.sProj), c);
             break;
         }
     }
@@ -279,7 +279,7 @@ bool ProjectCheck::SaveAndLoad(QStringList& problems)
         for (const QString& group : m_openHab.slGroups) {
             if (!loadedGroups.contains(group) ||
                 probe.groupLabels.value(group) != m_openHab.groupLabels.value(group))
-                problems << m_language.GetMsg(Msg::CheckLostOnSave, GroupNamed(group));
+                problems << m_language.getMsg(Msg::CheckLostOnSave, GroupNamed(group));
         }
     }
     CompareRows(loaded.entries(), problems);
@@ -296,24 +296,24 @@ void ProjectCheck::CompareRows(const QList<FunctionEntry>& loaded, QStringList& 
     const std::pair<QString, Text> fields[] = {
         {m_fieldCaptions.value(0), [](const FunctionEntry& e, const QString&) { return e.label; }},
         {m_fieldCaptions.value(1),
-         [](const FunctionEntry& e, const QString&) { return Vocabulary::AddressText(e); }},
+         [](const FunctionEntry& e, const QString&) { return Vocabulary::addressText(e); }},
         {m_fieldCaptions.value(2),
-         [](const FunctionEntry& e, const QString& yes) { return Vocabulary::VoiceText(e.voice, yes); }},
+         [](const FunctionEntry& e, const QString& yes) { return Vocabulary::voiceText(e.voice, yes); }},
         {m_fieldCaptions.value(3), [](const FunctionEntry& e, const QString&) { return e.groups; }},
         {m_fieldCaptions.value(4),
-         [](const FunctionEntry& e, const QString&) { return Vocabulary::KeyText(e); }},
+         [](const FunctionEntry& e, const QString&) { return Vocabulary::keyText(e); }},
     };
-    const QString yes = m_language.GetMsg(Msg::Yes);
+    const QString yes = m_language.getMsg(Msg::Yes);
     qsizetype next = 0;
     for (const FunctionEntry& row : m_rows) {
         if (next >= loaded.size() || loaded.at(next).alias != row.alias || loaded.at(next).kind != row.kind) {
-            problems << m_language.GetMsg(Msg::CheckLostOnSave, Named(row));
+            problems << m_language.getMsg(Msg::CheckLostOnSave, Named(row));
             continue;
         }
         const FunctionEntry& back = loaded.at(next++);
         for (const auto& [name, text] : fields) {
             if (text(row, yes) != text(back, yes))
-                problems << m_language.GetMsg(Msg::CheckChangedOnSave,
+                problems << m_language.getMsg(Msg::CheckChangedOnSave,
                                               Named(row) + u": "_s + name + u' ' + quoted(text(row, yes)),
                                               quoted(text(back, yes)));
         }
@@ -349,7 +349,7 @@ void ProjectCheck::CompareItemsFile(const QStringList& regenerated, QStringList&
             --count;
             continue;
         }
-        problems << m_language.GetMsg(Msg::CheckChangedNextSave,
+        problems << m_language.getMsg(Msg::CheckChangedNextSave,
                                       m_openHab.sItemsFile + u':' + QString::number(i + 1), line);
     }
 }

@@ -80,12 +80,12 @@ QStringList ProjectDiff::changedFiles() const
 
 QString ProjectDiff::summary(const Language& language) const
 {
-    QString text = language.GetMsg(Msg::FunctionChangesSummary, QString::number(count(FunctionChange::Added)),
+    QString text = language.getMsg(Msg::FunctionChangesSummary, QString::number(count(FunctionChange::Added)),
                                    QString::number(count(FunctionChange::Changed)));
     if (const qsizetype at = text.indexOf(u"$3"); at >= 0)
         text.replace(at, 2, QString::number(count(FunctionChange::Removed)));
     if (const QStringList files = changedFiles(); !files.isEmpty())
-        text += u'\n' + language.GetMsg(Msg::ChangedFiles, files.join(u", "));
+        text += u'\n' + language.getMsg(Msg::ChangedFiles, files.join(u", "));
     return text;
 }
 

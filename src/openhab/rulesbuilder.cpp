@@ -158,7 +158,7 @@ void RulesBuilder::BuildRowRules(const FunctionEntry& v)
         AddAutomationRule(v);
 }
 
-GeneratedText RulesBuilder::Build()
+GeneratedText RulesBuilder::build()
 {
     if (!m_init.isEmpty()) {
         for (const QString& line :
@@ -185,7 +185,7 @@ void RulesBuilder::IndexMembers()
         if (row.kind == FunctionEntry::GroupScene)
             continue;
         // The names as IsInGroup compares them. A name the row lists twice makes it a member once.
-        for (const QStringView name : GeneratorGroupNames(row.groups)) {
+        for (const QStringView name : generatorGroupNames(row.groups)) {
             const auto group = m_membersOfGroup.find(name);
             if (group == m_membersOfGroup.end())
                 continue;

@@ -23,7 +23,7 @@ public:
     void BuildRowRules(const FunctionEntry& v);
     // The rules file: every function's rules, then the start-up rule when one is needed. No lines
     // at all when there is nothing to rule. Hands the rules over: called once, after the last row.
-    GeneratedText Build();
+    GeneratedText build();
 
 private:
     // The ON and OFF commands to the members of a scene. Scenes of the same group and direction

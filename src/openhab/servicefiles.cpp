@@ -85,7 +85,7 @@ FileErrors OpenHabGenerator::WriteProjectFiles(const QList<std::pair<QString, Ge
 {
     // Without a project folder the names would point into the working directory.
     if (sProjPath.isEmpty())
-        return {FileError{files.value(0).first, SystemReason(ENOENT)}};
+        return {FileError{files.value(0).first, systemReason(ENOENT)}};
     // Every file is written beside its old one first; only when all of them made it are they put in
     // place, as one change that a crash cannot cut in two.
     FileTransaction transaction(sProjPath);

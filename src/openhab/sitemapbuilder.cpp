@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 SitemapBuilder::SitemapBuilder(const Language& language, bool bKindFrames, const QStringList& slGroups,
                                const GroupLabels& labels)
-    : m_language(language), m_bKindFrames(bKindFrames), m_execute(language.GetMsg(Msg::Execute))
+    : m_language(language), m_bKindFrames(bKindFrames), m_execute(language.getMsg(Msg::Execute))
 {
     if (bKindFrames) {
         for (int kind = 0; kind < FunctionEntry::KindCount; ++kind)
@@ -27,7 +27,7 @@ SitemapBuilder::SitemapBuilder(const Language& language, bool bKindFrames, const
             m_framesOfGroup[group].append(m_frames.size());
         m_frames.append({GroupLabel(labels, group), {}});
     }
-    m_frames.append({language.GetMsg(Msg::FrameGeneral), {}});
+    m_frames.append({language.getMsg(Msg::FrameGeneral), {}});
 }
 
 void SitemapBuilder::Add(int iType, const QString& sAlias, const QString& sGroups)
@@ -40,7 +40,7 @@ void SitemapBuilder::Add(int iType, const QString& sAlias, const QString& sGroup
     }
 }
 
-GeneratedText SitemapBuilder::Build(const QString& sProj) const
+GeneratedText SitemapBuilder::build(const QString& sProj) const
 {
     if (std::all_of(m_frames.cbegin(), m_frames.cend(),
                     [](const Frame& frame) { return frame.lines.isEmpty(); }))
@@ -79,7 +79,7 @@ QString SitemapBuilder::KindFrameLabel(int iType) const
     static constexpr Msg labels[FunctionEntry::KindCount] = {Msg::KindLights,    Msg::KindDimmers,
                                                              Msg::KindBlinds,    Msg::KindCen,
                                                              Msg::KindScenarios, Msg::KindGroupScenes};
-    return m_language.GetMsg(labels[iType]);
+    return m_language.getMsg(labels[iType]);
 }
 
 SitemapBuilder::FrameIndexes SitemapBuilder::GroupFramesOf(const QString& sGroups) const
@@ -90,7 +90,7 @@ SitemapBuilder::FrameIndexes SitemapBuilder::GroupFramesOf(const QString& sGroup
     // The names as IsInGroup compares them. A frame shows the function once, however often the
     // function names its group.
     FrameIndexes frames;
-    for (const QStringView name : GeneratorGroupNames(sGroups)) {
+    for (const QStringView name : generatorGroupNames(sGroups)) {
         const auto named = m_framesOfGroup.find(name);
         if (named == m_framesOfGroup.end())
             continue;

@@ -26,7 +26,7 @@ public:
     // Files the element of one function under its frame(s).
     void Add(int iType, const QString& sAlias, const QString& sGroups);
     // The sitemap labelled sProj; no lines at all when no frame holds an element.
-    GeneratedText Build(const QString& sProj) const;
+    GeneratedText build(const QString& sProj) const;
 
 private:
     struct Frame

@@ -98,7 +98,7 @@ void BusTestDialog::Run(int row)
     const QList<FunctionEntry>& rows = m_program.mainWindow->items().entries();
     const FunctionEntry& entry = rows.at(row);
     m_iType = entry.kind;
-    setWindowTitle(m_program.language.GetMsg(Msg::TestFunction));
+    setWindowTitle(m_program.language.getMsg(Msg::TestFunction));
     m_title->setText(entry.label + u" (" + entry.alias + u')');
     lblBusStatus->clear();
     btnClose->setText(cancelCaption(m_program.language));
@@ -161,9 +161,9 @@ void BusDiscoverDialog::Run()
 {
     const Language& language = m_program.language;
     // In the language chosen now, which may have changed since the last search.
-    setWindowTitle(language.GetMsg(Msg::FindDevices));
-    m_title->setText(language.GetMsg(Msg::FindDevices));
-    btnAdd->setText(language.GetMsg(Msg::AddMarked));
+    setWindowTitle(language.getMsg(Msg::FindDevices));
+    m_title->setText(language.getMsg(Msg::FindDevices));
+    btnAdd->setText(language.getMsg(Msg::AddMarked));
     btnAdd->setEnabled(false);
     btnClose->setText(cancelCaption(language));
     lvDevices->clear();
@@ -195,9 +195,9 @@ void BusDiscoverDialog::fillList()
     const DiscoveryResult result = CompareWithProject(rows, m_devices);
     const QSignalBlocker blocker(lvDevices);
     lvDevices->clear();
-    auto* inProject = new QTreeWidgetItem(lvDevices, {language.GetMsg(Msg::FoundInProject)});
-    auto* missing = new QTreeWidgetItem(lvDevices, {language.GetMsg(Msg::FoundMissing)});
-    auto* silent = new QTreeWidgetItem(lvDevices, {language.GetMsg(Msg::SilentInProject)});
+    auto* inProject = new QTreeWidgetItem(lvDevices, {language.getMsg(Msg::FoundInProject)});
+    auto* missing = new QTreeWidgetItem(lvDevices, {language.getMsg(Msg::FoundMissing)});
+    auto* silent = new QTreeWidgetItem(lvDevices, {language.getMsg(Msg::SilentInProject)});
     for (qsizetype index = 0; index < result.found.size(); ++index) {
         const FoundDevice& found = result.found.at(index);
         const BusDevice& d = found.device;
@@ -206,14 +206,14 @@ void BusDiscoverDialog::fillList()
         if (found.row >= 0) {
             const FunctionEntry& row = rows.at(found.row);
             new QTreeWidgetItem(inProject,
-                                {KindCaption(language, row.kind), Vocabulary::AddressText(shown), row.alias});
+                                {KindCaption(language, row.kind), Vocabulary::addressText(shown), row.alias});
             continue;
         }
         // A light point that is off may as well be a dimmer: said, not guessed.
         const QString kind =
-            d.kindUnsure ? language.GetMsg(Msg::BusKindUnknown) : KindCaption(language, d.kind);
-        auto* item = new QTreeWidgetItem(missing, {kind + u' ' + Vocabulary::AddressText(shown),
-                                                   Vocabulary::AddressText(shown), QString()});
+            d.kindUnsure ? language.getMsg(Msg::BusKindUnknown) : KindCaption(language, d.kind);
+        auto* item = new QTreeWidgetItem(missing, {kind + u' ' + Vocabulary::addressText(shown),
+                                                   Vocabulary::addressText(shown), QString()});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         item->setData(0, Qt::UserRole, int(index));
@@ -221,7 +221,7 @@ void BusDiscoverDialog::fillList()
     for (const int row : result.silentRows) {
         const FunctionEntry& entry = rows.at(row);
         new QTreeWidgetItem(silent,
-                            {KindCaption(language, entry.kind), Vocabulary::AddressText(entry), entry.alias});
+                            {KindCaption(language, entry.kind), Vocabulary::addressText(entry), entry.alias});
     }
     lvDevices->expandAll();
     lvDevices->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -252,7 +252,7 @@ void BusDiscoverDialog::addMarked()
     }
     if (added == 0)
         return;
-    Vocabulary::RenumberAliases(items);
+    Vocabulary::renumberAliases(items);
     for (const FileError& failure : m_program.openHab.SaveItems(items.entries()))
         m_program.prompts.error(failure.text(m_program.language));
     fillList();
@@ -284,8 +284,8 @@ BusMenu::BusMenu(Program& program, MainWindow& window, QMenu* menu)
 void BusMenu::update()
 {
     // Translated each time the menu opens, so a change of language shows at once.
-    pmTestFunction->setText(m_program.language.GetMsg(Msg::TestFunction));
-    pmFindDevices->setText(m_program.language.GetMsg(Msg::FindDevices));
+    pmTestFunction->setText(m_program.language.getMsg(Msg::TestFunction));
+    pmFindDevices->setText(m_program.language.getMsg(Msg::FindDevices));
     const bool bProject = m_program.workspace && !m_program.workspace->selectedProject().isEmpty();
     pmTestFunction->setEnabled(bProject && m_window.lvItems->selectedRow() >= 0);
     pmFindDevices->setEnabled(bProject);

@@ -30,5 +30,5 @@ void ConnectWait::stop()
 
 void ConnectWait::show()
 {
-    m_label->setText(m_language.GetMsg(Msg::BusConnecting, m_server, QString::number(m_seconds)));
+    m_label->setText(m_language.getMsg(Msg::BusConnecting, m_server, QString::number(m_seconds)));
 }

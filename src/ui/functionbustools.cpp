@@ -55,21 +55,21 @@ FunctionBusTools::FunctionBusTools(Program& program, FunctionEditor& editor, QWi
     connect(m_test, &BusTest::finished, this, &FunctionBusTools::testFinished);
     connect(m_learn, &BusLearn::listening, this, [this] {
         setStatus(
-            m_program.language.GetMsg(Msg::PressKeyNow, QString::number(BusLearn::defaultLimitMs / 1000)));
+            m_program.language.getMsg(Msg::PressKeyNow, QString::number(BusLearn::defaultLimitMs / 1000)));
     });
     connect(m_learn, &BusLearn::unfit, this, [this](const QByteArray& frame) {
         const QString words = FrameInWords(m_program.language, frame);
-        setStatus(m_program.language.GetMsg(Msg::KindMismatch,
+        setStatus(m_program.language.getMsg(Msg::KindMismatch,
                                             words.isEmpty() ? QString::fromLatin1(frame) : words));
     });
     connect(m_learn, &BusLearn::unusable, this, [this](const QByteArray& frame, const Problem& reason) {
-        setStatus(m_program.language.GetMsg(Msg::BusFrameNotHeld, QString::fromLatin1(frame),
+        setStatus(m_program.language.getMsg(Msg::BusFrameNotHeld, QString::fromLatin1(frame),
                                             reason.text(m_program.language)));
     });
     connect(m_learn, &BusLearn::learned, this, &FunctionBusTools::learned);
     connect(m_learn, &BusLearn::timedOut, this, [this] {
         setStatus(
-            m_program.language.GetMsg(Msg::NoKeyPress, QString::number(BusLearn::defaultLimitMs / 1000)));
+            m_program.language.getMsg(Msg::NoKeyPress, QString::number(BusLearn::defaultLimitMs / 1000)));
         updateControls();
     });
     connect(m_learn, &BusLearn::failed, this, [this](BusError error, const QString& detail) {
@@ -108,8 +108,8 @@ void FunctionBusTools::updateControls()
     const bool bLearning = m_learn->isRunning();
     // Each says what it stops: the editor's own Abbrechen stands beside them.
     const Language& language = m_program.language;
-    btnTest->setText(language.GetMsg(bTesting ? Msg::StopTest : Msg::Test));
-    btnLearn->setText(language.GetMsg(bLearning ? Msg::StopLearning : Msg::LearnAddress));
+    btnTest->setText(language.getMsg(bTesting ? Msg::StopTest : Msg::Test));
+    btnLearn->setText(language.getMsg(bLearning ? Msg::StopLearning : Msg::LearnAddress));
     btnTest->setEnabled(!bLearning);
     btnLearn->setEnabled(!bTesting && m_editor.kind() != FunctionEntry::GroupScene);
     edLevel->setVisible(m_editor.kind() == FunctionEntry::Dimmer);
@@ -188,7 +188,7 @@ void FunctionBusTools::showHints()
     QStringList lines = hints.forFunction(v, name, m_editor.editedRow());
     // "12" is point 2 of room 1: the stored form says so while the user types.
     if (v.address != m_editor.typed().row.address.trimmed())
-        lines.prepend(m_program.language.GetMsg(Msg::AddressStoredAs, v.address));
+        lines.prepend(m_program.language.getMsg(Msg::AddressStoredAs, v.address));
     setStatus(lines.join(u'\n'));
 }
 
@@ -213,7 +213,7 @@ void FunctionBusTools::learned(const BusDevice& device)
     // Named as the editor now holds it: a light point learned for a dimmer is the dimmer.
     BusDevice named = device;
     named.kind = m_editor.kind();
-    setStatus(m_program.language.GetMsg(Msg::BusLearnedAs, DeviceInWords(m_program.language, named)));
+    setStatus(m_program.language.getMsg(Msg::BusLearnedAs, DeviceInWords(m_program.language, named)));
     updateControls();
 }
 

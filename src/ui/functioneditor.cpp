@@ -440,7 +440,7 @@ void FunctionEditor::DoAdd(FunctionList& lv)
     cbAdrArtChange();
     cbBus->setCurrentIndex(0);
     cbCEN->setCurrentIndex(0);
-    m_title = m_program.language.GetMsg(Msg::NewFunction);
+    m_title = m_program.language.getMsg(Msg::NewFunction);
     exec();
 }
 
@@ -475,7 +475,7 @@ void FunctionEditor::DoEdit(int row, FunctionList& lv)
     edCENKey->setText(v.key);
     tsSprache->setChecked(v.voiceOn());
     tsHome->setChecked(v.homeVoice());
-    m_title = m_program.language.GetMsg(Msg::EditFunction);
+    m_title = m_program.language.getMsg(Msg::EditFunction);
     exec();
 }
 
@@ -496,9 +496,9 @@ void FunctionEditor::FormShow()
     setWindowTitle(m_title);
 
     for (const KindButton& design : kindButtons)
-        m_kinds->button(design.kind)->setToolTip(m_program.language.GetMsg(design.hint));
-    tsSprache->setToolTip(m_program.language.GetMsg(Msg::VoiceHint));
-    tsHome->setToolTip(m_program.language.GetMsg(Msg::BlindVoiceHint));
+        m_kinds->button(design.kind)->setToolTip(m_program.language.getMsg(design.hint));
+    tsSprache->setToolTip(m_program.language.getMsg(Msg::VoiceHint));
+    tsHome->setToolTip(m_program.language.getMsg(Msg::BlindVoiceHint));
 
     ApplyKind();
     DialogLook::centre(this);
@@ -525,13 +525,13 @@ void FunctionEditor::ApplyKind()
     UpdateVoiceHint();
 
     gbScene->setVisible(iType == FunctionEntry::ScenarioModule);
-    gbScene->setCaption(m_program.language.GetMsg(Msg::ScenarioExample));
+    gbScene->setCaption(m_program.language.getMsg(Msg::ScenarioExample));
     gbMH->setVisible(iType == FunctionEntry::CenScene);
-    gbMH->setCaption(m_program.language.GetMsg(Msg::CenExample));
+    gbMH->setCaption(m_program.language.getMsg(Msg::CenExample));
     gbDimmer->setVisible(iType == FunctionEntry::Dimmer);
-    gbDimmer->setCaption(m_program.language.GetMsg(Msg::DimmerExample));
+    gbDimmer->setCaption(m_program.language.getMsg(Msg::DimmerExample));
     gbAkt->setVisible(iType == FunctionEntry::Switch || iType == FunctionEntry::Automation);
-    gbAkt->setCaption(m_program.language.GetMsg(Msg::LightExample));
+    gbAkt->setCaption(m_program.language.getMsg(Msg::LightExample));
 }
 
 void FunctionEditor::FillAddressLists()
@@ -550,7 +550,7 @@ void FunctionEditor::FillAddressLists()
                                 ? 1
                                 : int(std::size(addressKinds));
         for (int entry = 0; entry < entries; ++entry)
-            cbAdrArt->addItem(m_program.language.GetMsg(addressKinds[entry]) +
+            cbAdrArt->addItem(m_program.language.getMsg(addressKinds[entry]) +
                               addressKindSuffixes[entry].toString());
         if (iType == FunctionEntry::GroupScene)
             return;
@@ -559,14 +559,14 @@ void FunctionEditor::FillAddressLists()
     cbAdrArtChange();
 
     cbBus->clear();
-    cbBus->addItem(m_program.language.GetMsg(Msg::PrivateRiser));
+    cbBus->addItem(m_program.language.getMsg(Msg::PrivateRiser));
     for (int n = 1; n <= localBuses; ++n)
-        cbBus->addItem(m_program.language.GetMsg(Msg::LocalBus) + QLatin1Char(' ') + QString::number(n));
+        cbBus->addItem(m_program.language.getMsg(Msg::LocalBus) + QLatin1Char(' ') + QString::number(n));
     cbBus->setCurrentIndex(bus >= 0 ? bus : 0);
 
     cbCEN->clear();
     for (const Msg variant : cenVariants)
-        cbCEN->addItem(m_program.language.GetMsg(variant));
+        cbCEN->addItem(m_program.language.getMsg(variant));
     cbCEN->setCurrentIndex(cen >= 0 ? cen : 0);
 }
 
@@ -589,7 +589,7 @@ void FunctionEditor::FillGroupList()
 
 void FunctionEditor::FillSceneList()
 {
-    czSTOP = m_program.language.GetMsg(Msg::StopAllBlinds);
+    czSTOP = m_program.language.getMsg(Msg::StopAllBlinds);
     const QSignalBlocker quiet(cbSzene);
     cbSzene->clear();
     cbSzene->addItem(czSTOP);
@@ -625,7 +625,7 @@ void FunctionEditor::UpdateVoiceHint()
     lblAlexaAuto->setVisible(tsSprache->isChecked());
     const Msg command =
         iType == FunctionEntry::Automation && tsHome->isChecked() ? siriCommand : voiceCommands[iType];
-    lblAlexaAuto->setText(withOneQuotePair(m_program.language.GetMsg(command, edBez->text())));
+    lblAlexaAuto->setText(withOneQuotePair(m_program.language.getMsg(command, edBez->text())));
     // A label too long for the reserved lines is read whole in the tooltip.
     lblAlexaAuto->setToolTip(lblAlexaAuto->text());
     const bool siriChoice = iType == FunctionEntry::Automation && tsSprache->isChecked();
@@ -640,7 +640,7 @@ void FunctionEditor::MarkRowGroups()
     // A group listed twice is checked as often as the row names it: checking every entry of that
     // name would add it to the row a second time on saving. The row names its groups in list order,
     // so each name is looked for behind the one before it first.
-    const QStringList names = EditorGroupNames(lvItems->at(liEdit).groups);
+    const QStringList names = editorGroupNames(lvItems->at(liEdit).groups);
     int from = 0;
     for (const QString& name : names) {
         int entry = groupEntry(name, from);
@@ -764,7 +764,7 @@ void FunctionEditor::btnSaveClick()
         lvItems->append(row);
     }
 
-    Vocabulary::RenumberAliases(*lvItems);
+    Vocabulary::renumberAliases(*lvItems);
     SaveItems(*lvItems);
     accept();
 }

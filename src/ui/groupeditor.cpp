@@ -73,7 +73,7 @@ bool GroupEditor::DoEdit(FunctionList& lv)
     m_rows = lv.entries();
     const GroupLabels& labels = m_program.openHab.groupLabels;
     lbGruppe->clear();
-    for (const QString& name : SortedGroupNames(m_program.openHab.slGroups, labels))
+    for (const QString& name : sortedGroupNames(m_program.openHab.slGroups, labels))
         lbGruppe->addItem(newEntry({name, labels.value(name)}));
     if (exec() != QDialog::Accepted)
         return false;
@@ -148,10 +148,10 @@ GroupLabels GroupEditor::groupLabels() const
 GroupNaming GroupEditor::askGroup(Msg caption, const QString& shown, const QListWidgetItem* except) const
 {
     QString text = shown;
-    if (!m_program.prompts.textPrompt(m_program.language.GetMsg(caption),
-                                      m_program.language.GetMsg(Msg::GroupLabel), text))
+    if (!m_program.prompts.textPrompt(m_program.language.getMsg(caption),
+                                      m_program.language.getMsg(Msg::GroupLabel), text))
         return {};
-    return NameGroup(text, groupNames(except), groupLabels());
+    return nameGroup(text, groupNames(except), groupLabels());
 }
 
 void GroupEditor::btnAddClick()
@@ -160,7 +160,7 @@ void GroupEditor::btnAddClick()
     if (group.name.isEmpty())
         return;
     QListWidgetItem* entry = newEntry(group);
-    lbGruppe->insertItem(int(SortedGroupPosition(shownNames(), entry->text())), entry);
+    lbGruppe->insertItem(int(sortedGroupPosition(shownNames(), entry->text())), entry);
     lbGruppe->setCurrentItem(entry);
 }
 
@@ -172,7 +172,7 @@ void GroupEditor::lbGruppeDblClick()
     const GroupNaming group = askGroup(Msg::EditGroup, entry->text(), entry);
     if (group.name.isEmpty())
         return;
-    RenameGroupInRows(m_rows, nameOf(entry), group.name, groupNames());
+    renameGroupInRows(m_rows, nameOf(entry), group.name, groupNames());
     // The entry keeps its place until the editor is opened again.
     entry->setText(group.label.isEmpty() ? group.name : group.label);
     entry->setData(Qt::UserRole, group.name);
@@ -185,13 +185,13 @@ void GroupEditor::btnDeleteMarkedClick()
         const QString name = nameOf(entry);
         if (entry->checkState() != Qt::Checked) {
             ++row;
-        } else if (!CanDeleteGroup(m_rows, name)) {
-            m_program.prompts.error(m_program.language.GetMsg(Msg::GroupUsedByScene, entry->text()));
+        } else if (!canDeleteGroup(m_rows, name)) {
+            m_program.prompts.error(m_program.language.getMsg(Msg::GroupUsedByScene, entry->text()));
             ++row;
         } else if (!confirmDeletion(name, entry->text())) {
             ++row;
         } else {
-            RenameGroupInRows(m_rows, name, {}, groupNames());
+            renameGroupInRows(m_rows, name, {}, groupNames());
             delete lbGruppe->takeItem(row);
         }
     }
@@ -201,13 +201,13 @@ bool GroupEditor::confirmDeletion(const QString& name, const QString& shown)
 {
     QStringList users;
     for (const FunctionEntry& row : std::as_const(m_rows)) {
-        if (IsInGroup(row.groups, name))
+        if (isInGroup(row.groups, name))
             users << row.label;
     }
     if (users.isEmpty())
         return true;
     return m_program.prompts.confirm(
-        m_program.language.GetMsg(Msg::GroupInUse, shown, users.join(GroupSeparator)), Prompts::Default::No);
+        m_program.language.getMsg(Msg::GroupInUse, shown, users.join(GroupSeparator)), Prompts::Default::No);
 }
 
 void GroupEditor::btnSaveClick()

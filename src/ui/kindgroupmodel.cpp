@@ -11,7 +11,7 @@ KindGroupModel::KindGroupModel(FunctionList& list, QObject* parent)
     : QAbstractProxyModel(parent), m_list(list), m_rowsOfGroup(FunctionEntry::KindCount)
 {
     // The design's headers; the catalogue replaces them when the window is translated.
-    m_groupHeaders = Captions::GermanGroupHeaders();
+    m_groupHeaders = Captions::germanGroupHeaders();
     for (int kind = 0; kind < FunctionEntry::KindCount; ++kind)
         m_kindIcons << Style::icon(Style::kindPicture(kind), Style::accent(), {24, 24});
     QAbstractProxyModel::setSourceModel(&list);

@@ -119,7 +119,7 @@ MainWindow::MainWindow(Program& program, const QString& programDir, QWidget* par
     projectsChanged();
 
     // 2. The toggle names the two languages when language.ini has exactly two.
-    const QStringList languages = m_program.language.GetLanguages();
+    const QStringList languages = m_program.language.getLanguages();
     if (languages.size() == 2) {
         tsLanguage->setOffCaption(languages.at(0));
         tsLanguage->setOnCaption(languages.at(1));
@@ -361,11 +361,11 @@ void MainWindow::buildPopupMenu()
     // The keys work with the menu closed too.
     addActions({undoAction, redoAction});
     connect(pmItems, &QMenu::aboutToShow, this, [this] {
-        csvImport->setText(m_program.language.GetMsg(Msg::ImportCsvMenu));
-        openHab5Export->setText(m_program.language.GetMsg(Msg::ExportOpenHab5Menu));
-        pmRestore->setText(m_program.language.GetMsg(Msg::RestoreBackupMenu));
-        undoAction->setText(m_program.language.GetMsg(Msg::UndoMenu));
-        redoAction->setText(m_program.language.GetMsg(Msg::RedoMenu));
+        csvImport->setText(m_program.language.getMsg(Msg::ImportCsvMenu));
+        openHab5Export->setText(m_program.language.getMsg(Msg::ExportOpenHab5Menu));
+        pmRestore->setText(m_program.language.getMsg(Msg::RestoreBackupMenu));
+        undoAction->setText(m_program.language.getMsg(Msg::UndoMenu));
+        redoAction->setText(m_program.language.getMsg(Msg::RedoMenu));
     });
 
     connect(pmGroupview, &QAction::triggered, this, &MainWindow::switchGroupView);
@@ -441,12 +441,12 @@ void MainWindow::FormShow()
 // Loads the chosen language and puts it into every text of the window.
 void MainWindow::translate()
 {
-    m_program.language.LoadLanguage(languageName());
+    m_program.language.loadLanguage(languageName());
     ApplyQtTranslations(m_program.language);
     FillLanguage(this, m_program.language);
     showShortcutsInTooltips();
-    m_items.setStopAllBlindsText(m_program.language.GetMsg(Msg::StopAllBlinds));
-    m_items.setVoiceOnText(m_program.language.GetMsg(Msg::Yes));
+    m_items.setStopAllBlindsText(m_program.language.getMsg(Msg::StopAllBlinds));
+    m_items.setVoiceOnText(m_program.language.getMsg(Msg::Yes));
 }
 
 QString MainWindow::languageName() const
@@ -638,10 +638,10 @@ void MainWindow::deleteItems()
 {
     const Language& language = m_program.language;
     if (!m_items.hasChecked()) {
-        m_program.prompts.error(language.GetMsg(Msg::MarkFunctionsFirst));
+        m_program.prompts.error(language.getMsg(Msg::MarkFunctionsFirst));
         return;
     }
-    if (!m_program.prompts.confirm(language.GetMsg(Msg::ConfirmDeleteFunctions), Prompts::Default::No) ||
+    if (!m_program.prompts.confirm(language.getMsg(Msg::ConfirmDeleteFunctions), Prompts::Default::No) ||
         !PrepareItemsSave())
         return;
     m_items.removeChecked();
@@ -651,7 +651,7 @@ void MainWindow::deleteItems()
 void MainWindow::deleteSelected()
 {
     const int row = lvItems->selectedRow();
-    if (!m_program.prompts.confirm(m_program.language.GetMsg(Msg::ConfirmDeleteFunctions),
+    if (!m_program.prompts.confirm(m_program.language.getMsg(Msg::ConfirmDeleteFunctions),
                                    Prompts::Default::No) ||
         !PrepareItemsSave())
         return;
@@ -705,19 +705,19 @@ void MainWindow::exportCsv()
         return;
     if (m_workspace->isInProjectsFolder(fileName)) {
         m_program.prompts.error(
-            m_program.language.GetMsg(Msg::ExportIntoProjects, QDir::toNativeSeparators(fileName)));
+            m_program.language.getMsg(Msg::ExportIntoProjects, QDir::toNativeSeparators(fileName)));
         return;
     }
     QStringList captions;
     for (int column : {FunctionList::LabelColumn, FunctionList::AddressColumn, FunctionList::VoiceColumn,
                        FunctionList::GroupsColumn, FunctionList::KeyColumn})
         captions << m_items.headerData(column, Qt::Horizontal).toString();
-    captions << m_program.language.GetMsg(Msg::CsvReversedColumn);
+    captions << m_program.language.getMsg(Msg::CsvReversedColumn);
     const QByteArray bytes =
-        CsvExport::Build(m_items.entries(), captions, lvItems->groupHeaders(),
-                         m_program.language.GetMsg(Msg::Yes), m_program.language.GetMsg(Msg::No));
+        CsvExport::build(m_items.entries(), captions, lvItems->groupHeaders(),
+                         m_program.language.getMsg(Msg::Yes), m_program.language.getMsg(Msg::No));
     // Unlike a silent failure, the error box keeps the user from mailing a file that is not there.
-    if (const auto reason = CsvExport::Write(fileName, bytes))
+    if (const auto reason = CsvExport::write(fileName, bytes))
         m_program.prompts.error(FileError{fileName, *reason}.text(m_program.language));
 }
 
@@ -728,7 +728,7 @@ void MainWindow::importCsv()
     const Language& language = m_program.language;
     Prompts& prompts = m_program.prompts;
     const QString fileName = prompts.openFileName(
-        language.GetMsg(Msg::ImportCsvTitle),
+        language.getMsg(Msg::ImportCsvTitle),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QStringLiteral("CSV (*.csv)"));
     if (fileName.isEmpty())
         return;
@@ -744,11 +744,11 @@ void MainWindow::importCsv()
     }
     const QString newLine = QStringLiteral("\n");
     if (!report.isEmpty() &&
-        !prompts.confirm(language.GetMsg(Msg::ImportValidRowsQuestion, newLine + report.join(newLine)),
+        !prompts.confirm(language.getMsg(Msg::ImportValidRowsQuestion, newLine + report.join(newLine)),
                          Prompts::Default::No))
         return;
     const bool replace =
-        prompts.confirm(language.GetMsg(Msg::ImportReplaceQuestion, QString::number(result->rows.size())),
+        prompts.confirm(language.getMsg(Msg::ImportReplaceQuestion, QString::number(result->rows.size())),
                         Prompts::Default::No);
     const QList<FunctionEntry> rows = CsvImportRun::combine(m_items.entries(), result->rows, replace);
     const Outcome saved = CsvImportRun::save(m_program.openHab, rows);
@@ -763,7 +763,7 @@ void MainWindow::importCsv()
 void MainWindow::exportOpenHab5()
 {
     const QString folder =
-        m_program.prompts.folderName(m_program.language.GetMsg(Msg::ExportOpenHab5Folder),
+        m_program.prompts.folderName(m_program.language.getMsg(Msg::ExportOpenHab5Folder),
                                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     if (!folder.isEmpty())
         m_program.prompts.show(OpenHab5Run::exportTo(m_program.openHab, m_items.entries(), *m_workspace,
@@ -779,7 +779,7 @@ void MainWindow::restoreBackup()
     ProjectBackups backups(m_program.openHab.sProjPath, m_program.language);
     const QList<Backup> list = backups.List();
     if (list.isEmpty()) {
-        m_program.prompts.information(m_program.language.GetMsg(Msg::NoBackups));
+        m_program.prompts.information(m_program.language.getMsg(Msg::NoBackups));
         return;
     }
     QStringList entries;
@@ -787,10 +787,10 @@ void MainWindow::restoreBackup()
         entries << readableDateTime(backup.time, WithSeconds::Yes) + QStringLiteral("  –  ") +
                        ProjectBackups::Describe(backup, m_program.language);
     int picked = -1;
-    if (!m_program.prompts.choose(m_program.language.GetMsg(Msg::RestoreBackupMenu),
-                                  m_program.language.GetMsg(Msg::ChooseBackup), entries, picked))
+    if (!m_program.prompts.choose(m_program.language.getMsg(Msg::RestoreBackupMenu),
+                                  m_program.language.getMsg(Msg::ChooseBackup), entries, picked))
         return;
     if (const auto failure = backups.Restore(list.at(picked).name))
-        m_program.prompts.error(m_program.language.GetMsg(Msg::RestoreFailed, *failure));
+        m_program.prompts.error(m_program.language.getMsg(Msg::RestoreFailed, *failure));
     OpenSelectedProject();
 }

@@ -126,9 +126,9 @@ bool NewProjectDialog::Edit()
     sName = m_program.workspace->selectedProject();
     edName->setText(sName);
     const ProjectIni projectIni(m_program.openHab.sProjPath);
-    sSerial = projectIni.Serial();
+    sSerial = projectIni.serial();
     edSerial->setText(sSerial);
-    tsSitemap->setChecked(projectIni.GroupByRooms());
+    tsSitemap->setChecked(projectIni.groupByRooms());
     return run(true);
 }
 
@@ -152,12 +152,12 @@ bool NewProjectDialog::inputComplete()
 {
     Prompts& prompts = m_program.prompts;
     if (edName->text().isEmpty()) {
-        prompts.error(m_program.language.GetMsg(Msg::EnterProjectName));
+        prompts.error(m_program.language.getMsg(Msg::EnterProjectName));
         edName->setFocus();
         return false;
     }
     if (edSerial->text().isEmpty()) {
-        prompts.error(m_program.language.GetMsg(Msg::EnterSerial));
+        prompts.error(m_program.language.getMsg(Msg::EnterSerial));
         edSerial->setFocus();
         return false;
     }
@@ -191,7 +191,7 @@ void NewProjectDialog::save()
 // completely is reported and stays open in the main window.
 void NewProjectDialog::deleteProject()
 {
-    const QString question = m_program.language.GetMsg(Msg::ConfirmDeleteProject, sName);
+    const QString question = m_program.language.getMsg(Msg::ConfirmDeleteProject, sName);
     if (!m_program.prompts.confirm(question, Prompts::Default::No))
         return;
     m_program.mainWindow->showWorkspaceNotices(

@@ -49,6 +49,6 @@ bool ConfirmSendAfterCheck(Program& program)
     QStringList listed = findings.mid(0, ListedFindings);
     if (findings.size() > ListedFindings)
         listed << u"… (+%1)"_s.arg(findings.size() - ListedFindings);
-    const QString question = program.language.GetMsg(Msg::CheckSendAnyway);
+    const QString question = program.language.getMsg(Msg::CheckSendAnyway);
     return program.prompts.confirm(listed.join(u'\n') + u"\n\n"_s + question, Prompts::Default::No);
 }

@@ -238,15 +238,15 @@ bool SettingsDialog::CheckInput()
     // openHAB cannot reach a bus server on a port outside the TCP range.
     const int port = wholeNumber(edPort->text(), 0);
     if (port < 1 || port > 65535) {
-        m_program.prompts.error(m_program.language.GetMsg(Msg::InvalidPort));
+        m_program.prompts.error(m_program.language.getMsg(Msg::InvalidPort));
         return false;
     }
     if (wholeNumber(edPass->text(), 0) == 0) {
-        m_program.prompts.error(m_program.language.GetMsg(Msg::InvalidPassword));
+        m_program.prompts.error(m_program.language.getMsg(Msg::InvalidPassword));
         return false;
     }
     if (wholeNumber(edRescan->text(), -1) < 0) {
-        m_program.prompts.error(m_program.language.GetMsg(Msg::InvalidPollSeconds));
+        m_program.prompts.error(m_program.language.getMsg(Msg::InvalidPollSeconds));
         return false;
     }
     return true;
@@ -275,6 +275,6 @@ void SettingsDialog::Save()
     if (!errors.isEmpty())
         return;
     if (openHab.settime)
-        m_program.prompts.information(m_program.language.GetMsg(Msg::TimeSyncHint));
+        m_program.prompts.information(m_program.language.getMsg(Msg::TimeSyncHint));
     accept();
 }

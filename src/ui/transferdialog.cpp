@@ -246,10 +246,10 @@ void TransferDialog::DoTransfer(TransferMode direction)
     lblProgress->clear();
 
     ini.emplace(m_program.openHab.sProjPath);
-    edIP->setText(ini->IP());
-    sSerial = ini->Serial();
+    edIP->setText(ini->ip());
+    sSerial = ini->serial();
     lblSerial->setText(sSerial.isEmpty() ? QString()
-                                         : m_program.language.GetMsg(Msg::SerialNumber) + u' ' + sSerial);
+                                         : m_program.language.getMsg(Msg::SerialNumber) + u' ' + sSerial);
 
     FormShow();
     DialogLook::centre(this);
@@ -294,9 +294,9 @@ bool TransferDialog::ShowTransferState(bool bRunning, bool bSuccess)
             btnSend->hide();
             btnReceive->hide();
             edIP->setEnabled(false);
-            lblProgress->setText(m_program.language.GetMsg(Msg::TransferSucceeded));
+            lblProgress->setText(m_program.language.getMsg(Msg::TransferSucceeded));
         } else {
-            lblProgress->setText(m_program.language.GetMsg(Msg::TransferFailed));
+            lblProgress->setText(m_program.language.getMsg(Msg::TransferFailed));
         }
     }
     repaintNow();

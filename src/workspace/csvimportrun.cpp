@@ -26,7 +26,7 @@ QList<FunctionEntry> combine(const QList<FunctionEntry>& current, const QList<Fu
                              bool replace)
 {
     QList<FunctionEntry> rows = replace ? imported : current + imported;
-    Vocabulary::RenumberAliases(rows);
+    Vocabulary::renumberAliases(rows);
     return rows;
 }
 

@@ -46,9 +46,9 @@ Outcome OpenHab5Run::exportTo(const OpenHabGenerator& openHab, const QList<Funct
     Outcome outcome;
     const QString shown = QDir::toNativeSeparators(folder);
     if (!QFileInfo(folder).isDir())
-        return outcome.fail(FileError{shown, SystemReason(ENOENT)}.problem());
+        return outcome.fail(FileError{shown, systemReason(ENOENT)}.problem());
     const OpenHab5Export project(openHab, rows);
-    const auto files = project.files(!ProjectIni(openHab.sProjPath).GroupByRooms());
+    const auto files = project.files(!ProjectIni(openHab.sProjPath).groupByRooms());
     // The folder itself and every file's own folder, which may be a link to elsewhere.
     const bool intoProjects = workspace.isInProjectsFolder(QDir(folder).filePath(QStringLiteral("x"))) ||
                               std::any_of(files.cbegin(), files.cend(), [&](const auto& file) {
@@ -64,7 +64,7 @@ Outcome OpenHab5Run::exportTo(const OpenHabGenerator& openHab, const QList<Funct
     if (const auto failure = OpenHab5Folder::recover(folder, files).failure)
         return outcome.fail(Problem{Msg::OpenHab5RepairFailed, shown, failure->text(language)});
     const QStringList existing = OpenHab5Folder::existingFiles(folder, files);
-    if (!existing.isEmpty() && !prompts.confirm(language.GetMsg(Msg::ReplaceOpenHab5Files, shown,
+    if (!existing.isEmpty() && !prompts.confirm(language.getMsg(Msg::ReplaceOpenHab5Files, shown,
                                                                 existing.join(QStringLiteral(", "))),
                                                 Prompts::Default::No))
         return outcome.fail(Problem{Msg::Cancelled});

@@ -91,19 +91,19 @@ QString ProjectBackups::Describe(const Backup& backup, const Language& language)
     QString text;
     switch (backup.kind) {
     case BackupKind::BeforeReceive:
-        text = language.GetMsg(Msg::BackupBeforeReceive);
+        text = language.getMsg(Msg::BackupBeforeReceive);
         break;
     case BackupKind::GatewayBeforeSend:
-        text = language.GetMsg(Msg::BackupBeforeSend);
+        text = language.getMsg(Msg::BackupBeforeSend);
         break;
     case BackupKind::BeforeRestore:
-        text = language.GetMsg(Msg::BackupBeforeRestore);
+        text = language.getMsg(Msg::BackupBeforeRestore);
         break;
     case BackupKind::BeforeSave:
-        text = language.GetMsg(Msg::BackupBeforeSave);
+        text = language.getMsg(Msg::BackupBeforeSave);
         break;
     }
-    return Language::Fill(text, QString::number(backup.files.size()));
+    return Language::fill(text, QString::number(backup.files.size()));
 }
 
 QList<Backup> ProjectBackups::List() const
@@ -147,16 +147,16 @@ std::optional<QString> ProjectBackups::Make(BackupKind kind,
         root + StagingPrefix + QString::number(QRandomGenerator::global()->generate(), 36);
     std::optional<QString> failure;
     if (!QDir().mkpath(staging)) {
-        failure = writeError(root, m_language.GetMsg(Msg::FolderNotCreated));
+        failure = writeError(root, m_language.getMsg(Msg::FolderNotCreated));
     } else if (failure = fill(staging + QLatin1Char('/')); !failure && !QDir(staging).isEmpty()) {
         // A backup without a file has nothing to restore; it would only push a real one out.
         const QString path = root + newName(kind);
         if (::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) == 0) {
-            SyncFolder(root);
+            syncFolder(root);
             prune(kind);
             return std::nullopt;
         }
-        failure = writeError(path, SystemReason(errno));
+        failure = writeError(path, systemReason(errno));
     }
     QDir(staging).removeRecursively();
     if (newRoot)
@@ -174,7 +174,7 @@ int ProjectBackups::RemoveLeftovers(const QString& projPath)
             ++removed;
     }
     for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        removed += FileTransaction::RemoveTemporaries(root.filePath(name));
+        removed += FileTransaction::removeTemporaries(root.filePath(name));
     return removed;
 }
 
@@ -202,7 +202,7 @@ std::optional<QString> ProjectBackups::Restore(const QString& name)
     const auto backup =
         std::find_if(backups.cbegin(), backups.cend(), [&](const Backup& b) { return b.name == name; });
     if (backup == backups.cend())
-        return FileReadError(QDir::toNativeSeparators(folder() + name), m_language.GetMsg(Msg::NoSuchBackup))
+        return FileReadError(QDir::toNativeSeparators(folder() + name), m_language.getMsg(Msg::NoSuchBackup))
             .text(m_language);
 
     // Every file is staged beside its target first; the project changes only once all are ready,
@@ -231,7 +231,7 @@ std::optional<QString> ProjectBackups::ReadForCompare(const QString& name, QMap<
     const auto found =
         std::find_if(backups.cbegin(), backups.cend(), [&](const Backup& b) { return b.name == name; });
     if (found == backups.cend())
-        return FileReadError(QDir::toNativeSeparators(folder() + name), m_language.GetMsg(Msg::NoSuchBackup))
+        return FileReadError(QDir::toNativeSeparators(folder() + name), m_language.getMsg(Msg::NoSuchBackup))
             .text(m_language);
     for (const QString& file : found->files) {
         const auto read = [&](const QString& fileName,

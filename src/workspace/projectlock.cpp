@@ -41,12 +41,12 @@ bool ProjectLock::lock(const QString& projPath)
         m_error = holderText(attempt.holder, lockFile->fileName());
         return false;
     case LockFileTaker::Outcome::Busy:
-        m_error = m_language.GetMsg(Msg::LockBusy);
+        m_error = m_language.getMsg(Msg::LockBusy);
         return false;
     case LockFileTaker::Outcome::Impossible:
         break;
     }
-    m_error = m_language.GetMsg(Msg::LockImpossible, QDir::toNativeSeparators(projPath));
+    m_error = m_language.getMsg(Msg::LockImpossible, QDir::toNativeSeparators(projPath));
     return false;
 }
 
@@ -65,26 +65,26 @@ QString ProjectLock::holderText(const LockFileTaker::Holder& holder, const QStri
 {
     // Whether a process of another computer still runs cannot be told from here.
     if (!holder.hostname.isEmpty())
-        return m_language.GetMsg(Msg::LockOtherComputer, holder.hostname,
+        return m_language.getMsg(Msg::LockOtherComputer, holder.hostname,
                                  QDir::toNativeSeparators(lockFileName));
     const QString holderName = holder.appname == commandLineProgram
-                                   ? m_language.GetMsg(Msg::LockHolderCommandLine)
-                                   : m_language.GetMsg(Msg::LockHolderWindow);
-    return m_language.GetMsg(Msg::ProjectLocked, holderName, QString::number(holder.pid));
+                                   ? m_language.getMsg(Msg::LockHolderCommandLine)
+                                   : m_language.getMsg(Msg::LockHolderWindow);
+    return m_language.getMsg(Msg::ProjectLocked, holderName, QString::number(holder.pid));
 }
 
 bool ProjectLock::repair()
 {
-    const FileTransaction::Recovery recovery = FileTransaction::Recover(m_folder);
+    const FileTransaction::Recovery recovery = FileTransaction::recover(m_folder);
     if (recovery.failure) {
-        m_error = m_language.GetMsg(Msg::RepairFailed, recovery.failure->text(m_language));
+        m_error = m_language.getMsg(Msg::RepairFailed, recovery.failure->text(m_language));
         unlock();
         return false;
     }
     const int removed = recovery.removed + ProjectBackups::RemoveLeftovers(m_folder);
     if (recovery.completed > 0)
-        m_report = m_language.GetMsg(Msg::ChangeCompleted, QString::number(recovery.completed));
+        m_report = m_language.getMsg(Msg::ChangeCompleted, QString::number(recovery.completed));
     else if (removed > 0)
-        m_report = m_language.GetMsg(Msg::ChangeDiscarded, QString::number(removed));
+        m_report = m_language.getMsg(Msg::ChangeDiscarded, QString::number(removed));
     return true;
 }

@@ -184,7 +184,7 @@ std::optional<FileError> Workspace::copyTemplates(const QString& folder) const
         QFile source(m_cfgDir + file);
         if (!source.open(QIODevice::ReadOnly))
             continue;
-        if (const std::optional<QString> failure = WriteWholeFile(folder + file, source.readAll()))
+        if (const std::optional<QString> failure = writeWholeFile(folder + file, source.readAll()))
             return FileError{QDir::toNativeSeparators(folder + file), *failure};
     }
     return std::nullopt;

@@ -372,7 +372,7 @@ void TestCli::regenerateWritesWhatTheProgramWrites()
     TestProgramFolder reference;
     QVERIFY(reference.addProject(QStringLiteral(VARUNO_DEMO_DIR "/Demo"), u"Demo"_s));
     Language language(reference.configDir());
-    language.LoadLanguage(u"Deutsch"_s);
+    language.loadLanguage(u"Deutsch"_s);
     OpenHabGenerator openHab(language, reference.configDir());
     openHab.sProjPath = reference.projectsDir() + u"Demo/"_s;
     openHab.sProj = u"Demo"_s;

@@ -163,7 +163,7 @@ void TestBusAddress::problemsAreWordedInTheChosenLanguage()
                        "[Deutsch]\r\nM.14=Adresse muss zwischen $1 und $2 liegen!\r\n"
                        "[English]\r\nM.14=Address must be between $1 and $2!\r\n"));
     Language english(config.path());
-    english.LoadLanguage(u"English"_s);
+    english.loadLanguage(u"English"_s);
 
     const auto problem = [](const QString& typed) {
         return BusAddress::check(typed, {}, FunctionEntry::Switch, AddressKind::PointToPoint).problem();

@@ -334,7 +334,7 @@ void TestGatewayLookup::serialIsPercentEncoded()
     const QMap<QString, QStringList> expected{{u"serial"_s, {serial}}, {u"f"_s, {u"LocalIP"_s}}};
     QCOMPARE(request.params, expected);
     // Kept for the next search exactly as it was typed.
-    QCOMPARE(ProjectIni::AtFile(iniPath()).Serial(), serial);
+    QCOMPARE(ProjectIni::atFile(iniPath()).serial(), serial);
 }
 
 void TestGatewayLookup::serialPrompt_data()
@@ -410,7 +410,7 @@ void TestGatewayLookup::messagesInTheLoadedLanguage()
     QFETCH(QByteArray, body);
     QFETCH(QString, result);
     Language english(m_folder.configDir());
-    english.LoadLanguage(u"English"_s);
+    english.loadLanguage(u"English"_s);
     ScriptedPrompts prompts;
     prompts.queueText(u"S1"_s);
     QString sSerial;

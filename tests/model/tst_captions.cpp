@@ -51,11 +51,11 @@ void TstCaptions::emptyCatalogueValueGivesAnEmptyCaption()
     QTemporaryDir config;
     QVERIFY(writeBytes(config.filePath(u"language.ini"_s), "[Deutsch]\r\n10=\r\n11=Adr\r\n14.1=Dim\r\n"));
     Language language(config.path());
-    language.LoadLanguage(u"Deutsch"_s);
-    QCOMPARE(Captions::ColumnTexts(language), QStringList({QString(), u"Adr"_s, QString(), QString()}));
-    QCOMPARE(Captions::GroupHeaderTexts(language).value(1), u"Dim"_s);
-    QCOMPARE(Captions::GroupHeaderTexts(language).value(4), QString());
-    QCOMPARE(Captions::Text(language, Captions::KeyColumn), QString());
+    language.loadLanguage(u"Deutsch"_s);
+    QCOMPARE(Captions::columnTexts(language), QStringList({QString(), u"Adr"_s, QString(), QString()}));
+    QCOMPARE(Captions::groupHeaderTexts(language).value(1), u"Dim"_s);
+    QCOMPARE(Captions::groupHeaderTexts(language).value(4), QString());
+    QCOMPARE(Captions::text(language, Captions::KeyColumn), QString());
 }
 
 QTEST_GUILESS_MAIN(TstCaptions)

@@ -92,7 +92,7 @@ void TestCsvExport::build()
 {
     QFETCH(QList<FunctionEntry>, rows);
     QFETCH(QByteArray, lines);
-    QCOMPARE(CsvExport::Build(rows, columns, groups, QStringLiteral("Ja"), QStringLiteral("Nein")),
+    QCOMPARE(CsvExport::build(rows, columns, groups, QStringLiteral("Ja"), QStringLiteral("Nein")),
              bom + header + lines);
 }
 
@@ -101,7 +101,7 @@ void TestCsvExport::translatedCaptionsButArtStays()
     const QStringList english = {QStringLiteral("Label"), QStringLiteral("Address"),
                                  QStringLiteral("Voice"), QStringLiteral("Groups; rooms"),
                                  QStringLiteral("Key"),   QStringLiteral("Reversed")};
-    QCOMPARE(CsvExport::Build({}, english, groups, QStringLiteral("Yes"), QStringLiteral("No")),
+    QCOMPARE(CsvExport::build({}, english, groups, QStringLiteral("Yes"), QStringLiteral("No")),
              bom + "Label;Address;Voice;\"Groups; rooms\";Art;Key;Reversed;\r\n");
 }
 
@@ -110,7 +110,7 @@ void TestCsvExport::writeReplacesTheFile()
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("export.csv"));
     QVERIFY(writeBytes(fileName, "old content that is longer than the new one"));
-    QCOMPARE(CsvExport::Write(fileName, bom + header), std::nullopt);
+    QCOMPARE(CsvExport::write(fileName, bom + header), std::nullopt);
     QCOMPARE(readBytes(fileName), bom + header);
 }
 
@@ -120,12 +120,12 @@ void TestCsvExport::failedWriteKeepsTheOldFile()
     // A folder in the place of the file cannot be replaced by a file.
     const QString fileName = dir.filePath(QStringLiteral("export.csv"));
     QVERIFY(QDir().mkpath(fileName + QStringLiteral("/inside")));
-    const std::optional<QString> failure = CsvExport::Write(fileName, bom + header);
+    const std::optional<QString> failure = CsvExport::write(fileName, bom + header);
     QVERIFY(failure.has_value());
     QVERIFY(!failure->isEmpty());
     QVERIFY(QFileInfo(fileName).isDir());
 
-    QCOMPARE(CsvExport::Write(dir.filePath(QStringLiteral("missing/export.csv")), header).has_value(), true);
+    QCOMPARE(CsvExport::write(dir.filePath(QStringLiteral("missing/export.csv")), header).has_value(), true);
 }
 
 QTEST_MAIN(TestCsvExport)

@@ -117,14 +117,14 @@ void TestCsvReader::readsWhatTheExportWrites()
         entry.kind = int(i % 5); // 4: no header
         rows << entry;
         const Record record{line,
-                            {entry.label, u' ' + entry.address, Vocabulary::VoiceText(entry.voice, yes),
+                            {entry.label, u' ' + entry.address, Vocabulary::voiceText(entry.voice, yes),
                              entry.groups, groups.value(entry.kind), entry.key, ""}};
         expected << record;
         for (const QString& field : record.fields)
             line += int(field.count(u'\n') + field.count(u'\r') - field.count(u"\r\n"));
         ++line;
     }
-    QCOMPARE(records(CsvExport::Build(rows, captions, groups, yes, QStringLiteral("no"))), expected);
+    QCOMPARE(records(CsvExport::build(rows, captions, groups, yes, QStringLiteral("no"))), expected);
 }
 
 QTEST_GUILESS_MAIN(TestCsvReader)

@@ -87,7 +87,7 @@ void TestFileTransaction::recover()
     if (!intent.isEmpty())
         QVERIFY(writeBytes(folder + FileTransaction::IntentName, intent));
 
-    const FileTransaction::Recovery recovery = FileTransaction::Recover(folder);
+    const FileTransaction::Recovery recovery = FileTransaction::recover(folder);
     QVERIFY(!recovery.failure);
     QTEST(recovery.completed, "completed");
     QTEST(recovery.removed, "removed");
@@ -125,7 +125,7 @@ void TestFileTransaction::subfolders()
         folder + FileTransaction::IntentName,
         "varuno-transaction 1\nitems/.a.items.0w.tmp/a.items\nrules/.b.rules.2y.tmp/b.rules\nend\n"));
     const QStringList targets{u"items/a.items"_s, u"rules/b.rules"_s};
-    const FileTransaction::Recovery recovery = FileTransaction::Recover(folder, targets);
+    const FileTransaction::Recovery recovery = FileTransaction::recover(folder, targets);
     QVERIFY(!recovery.failure);
     QCOMPARE(recovery.completed, 1);
     QCOMPARE(recovery.removed, 2);
@@ -142,7 +142,7 @@ void TestFileTransaction::subfolders()
           QByteArray("../.b.rules.4v.tmp/b.rules")}) {
         QVERIFY(
             writeBytes(folder + FileTransaction::IntentName, "varuno-transaction 1\n" + line + "\nend\n"));
-        QCOMPARE(FileTransaction::Recover(folder, {u"items/a.items"_s}).completed, 0);
+        QCOMPARE(FileTransaction::recover(folder, {u"items/a.items"_s}).completed, 0);
         QCOMPARE(readBytes(folder + u"rules/b.rules"_s), QByteArray("newer b"));
     }
 }

@@ -95,8 +95,8 @@ void TstFunctionEntry::normalized()
                                     .normalized();
     QCOMPARE(entry.kind, kind);
     QTEST(entry.label, "storedLabel");
-    QTEST(Vocabulary::AddressText(entry), "addressText");
-    QTEST(Vocabulary::KeyText(entry), "keyText");
+    QTEST(Vocabulary::addressText(entry), "addressText");
+    QTEST(Vocabulary::keyText(entry), "keyText");
     QCOMPARE(entry.cen, kind == FunctionEntry::CenScene && cen <= 2 ? cen : 0);
     QCOMPARE(entry.reverse, kind == FunctionEntry::GroupScene);
     // What the rules do not touch stays.

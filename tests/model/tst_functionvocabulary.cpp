@@ -40,7 +40,7 @@ void TstFunctionVocabulary::aliasesFollowKindAndPlace()
         row(FunctionEntry::ScenarioModule, QString()),    row(FunctionEntry::GroupScene, QString()),
         row(FunctionEntry::GroupScene, QString(), false), row(FunctionEntry::GroupScene, QString(), true),
         row(FunctionEntry::Switch, QString(), true),      row(FunctionEntry::KindCount, QString())};
-    Vocabulary::RenumberAliases(rows);
+    Vocabulary::renumberAliases(rows);
     QStringList aliases;
     for (const FunctionEntry& entry : rows)
         aliases << entry.alias;
@@ -55,7 +55,7 @@ void TstFunctionVocabulary::onlyChangedRowsAreReplaced()
     list.setEntries({row(FunctionEntry::Switch, u"SWITCH_1"_s), row(FunctionEntry::Dimmer, u"DIMMER_3"_s),
                      row(FunctionEntry::GroupScene, u"GROUPX_3"_s, true)});
     QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
-    Vocabulary::RenumberAliases(list);
+    Vocabulary::renumberAliases(list);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
     QCOMPARE(list.at(1).alias, u"DIMMER_2"_s);
@@ -95,10 +95,10 @@ void TstFunctionVocabulary::wordsReadBack()
 {
     QFETCH(QString, addressText);
     QFETCH(QString, keyText);
-    const Vocabulary::AddressWords address = Vocabulary::ReadAddressText(addressText);
+    const Vocabulary::AddressWords address = Vocabulary::readAddressText(addressText);
     QTEST(address.address, "address");
     QTEST(address.bus, "bus");
-    const Vocabulary::KeyWords key = Vocabulary::ReadKeyText(keyText);
+    const Vocabulary::KeyWords key = Vocabulary::readKeyText(keyText);
     QTEST(key.key, "key");
     QTEST(key.cen, "cen");
 }

@@ -47,7 +47,7 @@ void TestGroupNames::renameInRows()
         row.groups = text;
         rows << row;
     }
-    RenameGroupInRows(rows, oldName, newName, groups);
+    renameGroupInRows(rows, oldName, newName, groups);
     QStringList result;
     for (const FunctionEntry& row : rows)
         result << row.groups;

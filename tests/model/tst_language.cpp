@@ -43,8 +43,8 @@ void TestLanguage::initTestCase()
 void TestLanguage::emptyCatalogueGivesGerman()
 {
     const Language language(m_dir.path());
-    QCOMPARE(language.GetMsg(Msg::ProjectExists), QStringLiteral("Projekt bereits vorhanden"));
-    QCOMPARE(language.GetMsg(Msg::AddressRange, QStringLiteral("0.1"), QStringLiteral("10.15")),
+    QCOMPARE(language.getMsg(Msg::ProjectExists), QStringLiteral("Projekt bereits vorhanden"));
+    QCOMPARE(language.getMsg(Msg::AddressRange, QStringLiteral("0.1"), QStringLiteral("10.15")),
              QStringLiteral("Adresse muss zwischen 0.1 und 10.15 liegen!"));
     QCOMPARE(language.caption(QStringLiteral("31")), QString());
 }
@@ -69,9 +69,9 @@ void TestLanguage::loadedLanguage()
     QFETCH(QString, key);
     QFETCH(QString, expected);
     Language language(m_dir.path());
-    language.LoadLanguage(QStringLiteral("English"));
+    language.loadLanguage(QStringLiteral("English"));
     if (key.startsWith(QStringLiteral("M."))) {
-        QCOMPARE(language.GetMsg(static_cast<Msg>(key.mid(2).toInt())), expected);
+        QCOMPARE(language.getMsg(static_cast<Msg>(key.mid(2).toInt())), expected);
     } else {
         QCOMPARE(language.caption(key), expected);
     }
@@ -80,22 +80,22 @@ void TestLanguage::loadedLanguage()
 void TestLanguage::missingSectionEmptiesCatalogue()
 {
     Language language(m_dir.path());
-    language.LoadLanguage(QStringLiteral("English"));
-    language.LoadLanguage(QStringLiteral("Klingonisch"));
+    language.loadLanguage(QStringLiteral("English"));
+    language.loadLanguage(QStringLiteral("Klingonisch"));
     QCOMPARE(language.caption(QStringLiteral("31")), QString());
-    QCOMPARE(language.GetMsg(Msg::ProjectExists), QStringLiteral("Projekt bereits vorhanden"));
+    QCOMPARE(language.getMsg(Msg::ProjectExists), QStringLiteral("Projekt bereits vorhanden"));
     Language nowhere(m_dir.filePath(QStringLiteral("missing")));
-    nowhere.LoadLanguage(QStringLiteral("English"));
-    QCOMPARE(nowhere.GetLanguages(), QStringList());
+    nowhere.loadLanguage(QStringLiteral("English"));
+    QCOMPARE(nowhere.getLanguages(), QStringList());
 }
 
 void TestLanguage::switchingLanguageReplacesCatalogue()
 {
     Language language(m_dir.path());
-    language.LoadLanguage(QStringLiteral("English"));
-    QCOMPARE(language.GetMsg(Msg::ProjectExists), QStringLiteral("Project already exists"));
-    language.LoadLanguage(QStringLiteral("Français"));
-    QCOMPARE(language.GetMsg(Msg::ProjectExists), QStringLiteral("Projet existe"));
+    language.loadLanguage(QStringLiteral("English"));
+    QCOMPARE(language.getMsg(Msg::ProjectExists), QStringLiteral("Project already exists"));
+    language.loadLanguage(QStringLiteral("Français"));
+    QCOMPARE(language.getMsg(Msg::ProjectExists), QStringLiteral("Projet existe"));
     QCOMPARE(language.caption(QStringLiteral("31")), QString());
     QCOMPARE(language.caption(QStringLiteral("m.4")), QStringLiteral("Projet existe"));
 }
@@ -129,15 +129,15 @@ void TestLanguage::messageKeysInOtherForms()
     QTemporaryDir dir;
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("language.ini")), "[Test]\r\n" + lines));
     Language language(dir.path());
-    language.LoadLanguage(QStringLiteral("Test"));
-    QCOMPARE(language.GetMsg(Msg::InvalidPollSeconds), message9);
+    language.loadLanguage(QStringLiteral("Test"));
+    QCOMPARE(language.getMsg(Msg::InvalidPollSeconds), message9);
     QCOMPARE(language.caption(captionKey), caption);
 }
 
 void TestLanguage::languagesInFileOrder()
 {
     const Language language(m_dir.path() + QLatin1Char('/'));
-    QCOMPARE(language.GetLanguages(),
+    QCOMPARE(language.getLanguages(),
              QStringList({QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Français")}));
 }
 
@@ -156,9 +156,9 @@ void TestLanguage::fill()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(Language::Fill(text, QStringLiteral("0.1"), QStringLiteral("10.15")), expected);
+    QCOMPARE(Language::fill(text, QStringLiteral("0.1"), QStringLiteral("10.15")), expected);
     // A value that holds a placeholder itself is not replaced again.
-    QCOMPARE(Language::Fill(QStringLiteral("\"$1\" und $2"), QStringLiteral("$2"), QStringLiteral("x")),
+    QCOMPARE(Language::fill(QStringLiteral("\"$1\" und $2"), QStringLiteral("$2"), QStringLiteral("x")),
              QStringLiteral("\"$2\" und x"));
 }
 

@@ -30,7 +30,7 @@ QString languageFile()
 QStringList requiredKeys()
 {
     QStringList keys;
-    for (const Messages::Entry& message : Messages::All())
+    for (const Messages::Entry& message : Messages::all())
         keys << u"M."_s + QString::number(static_cast<int>(message.id));
     const QList<int> toggles = {34, 61, 63, 68, 69};
     for (int tag = 0; tag <= 73; ++tag) {
@@ -165,7 +165,7 @@ void TestLanguageFile::sectionsHoldEveryKey()
 void TestLanguageFile::messagesMatchTheProgram()
 {
     QSet<int> inTable;
-    for (const Messages::Entry& message : Messages::All())
+    for (const Messages::Entry& message : Messages::all())
         inTable.insert(static_cast<int>(message.id));
     QCOMPARE(messageNumbers(m_ini, German), inTable);
     QCOMPARE(messageNumbers(m_ini, English), inTable);
@@ -182,9 +182,9 @@ void TestLanguageFile::builtInGermanMatchesTheFile()
 {
     Language builtIn(QString{});
     Language german(QStringLiteral(VARUNO_DATA_DIR));
-    german.LoadLanguage(German);
-    for (const Messages::Entry& message : Messages::All())
-        QCOMPARE(builtIn.GetMsg(message.id), german.GetMsg(message.id));
+    german.loadLanguage(German);
+    for (const Messages::Entry& message : Messages::all())
+        QCOMPARE(builtIn.getMsg(message.id), german.getMsg(message.id));
 }
 
 void TestLanguageFile::germanTexts_data()

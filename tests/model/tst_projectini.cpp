@@ -51,14 +51,14 @@ void TstProjectIni::sitemap()
     QFETCH(QByteArray, content);
     if (!content.isEmpty())
         QVERIFY(writeBytes(fileName(), content));
-    QTEST(ProjectIni(projPath()).GroupByRooms(), "byRooms");
+    QTEST(ProjectIni(projPath()).groupByRooms(), "byRooms");
 }
 
 void TstProjectIni::writesKeepTheOtherKeys()
 {
     ProjectIni ini(projPath());
-    QCOMPARE(ini.Serial(), QString());
-    QCOMPARE(ini.IP(), QString());
+    QCOMPARE(ini.serial(), QString());
+    QCOMPARE(ini.ip(), QString());
 
     QVERIFY(ini.setSerial(u"VA-00042"_s));
     QVERIFY(ini.setGroupByRooms(true));
@@ -68,9 +68,9 @@ void TstProjectIni::writesKeepTheOtherKeys()
     QCOMPARE(QString::fromUtf8(readBytes(fileName())),
              u"[CFG]\r\nSERIAL=VA-00043\r\nSITEMAP=2\r\nIP=192.168.1.20\r\n"_s);
     const ProjectIni again(projPath());
-    QCOMPARE(again.Serial(), u"VA-00043"_s);
-    QCOMPARE(again.GroupByRooms(), true);
-    QCOMPARE(again.IP(), u"192.168.1.20"_s);
+    QCOMPARE(again.serial(), u"VA-00043"_s);
+    QCOMPARE(again.groupByRooms(), true);
+    QCOMPARE(again.ip(), u"192.168.1.20"_s);
 }
 
 void TstProjectIni::valuesReadBackAsTyped_data()
@@ -96,8 +96,8 @@ void TstProjectIni::valuesReadBackAsTyped()
     QVERIFY(ini.setSerial(typed));
     QVERIFY(ini.setIP(typed));
     QCOMPARE(readBytes(fileName()), "[CFG]\r\n" + line + "\r\nIP=" + line.mid(7) + "\r\n");
-    QCOMPARE(ProjectIni(projPath()).Serial(), typed);
-    QCOMPARE(ProjectIni::AtFile(fileName()).IP(), typed);
+    QCOMPARE(ProjectIni(projPath()).serial(), typed);
+    QCOMPARE(ProjectIni::atFile(fileName()).ip(), typed);
 }
 
 QTEST_GUILESS_MAIN(TstProjectIni)

@@ -40,7 +40,7 @@ void TestSafeFile::replacesAndKeepsPermissions()
     QVERIFY(QFile::setPermissions(file, bits));
     const QFileDevice::Permissions before = QFile::permissions(file);
 
-    QCOMPARE(WriteWholeFile(file, "new"), std::nullopt);
+    QCOMPARE(writeWholeFile(file, "new"), std::nullopt);
     QCOMPARE(readBytes(file), QByteArray("new"));
     QCOMPARE(QFile::permissions(file), before);
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("project.ini")});
@@ -48,7 +48,7 @@ void TestSafeFile::replacesAndKeepsPermissions()
     // Run as root (sudo), the program must not hand the user's files over to root.
     if (::geteuid() == 0) {
         QVERIFY(::chown(QFile::encodeName(file).constData(), 65534, 65534) == 0);
-        QCOMPARE(WriteWholeFile(file, "root"), std::nullopt);
+        QCOMPARE(writeWholeFile(file, "root"), std::nullopt);
         struct stat written = {};
         QVERIFY(::stat(QFile::encodeName(file).constData(), &written) == 0);
         QCOMPARE(written.st_uid, uid_t(65534));
@@ -58,7 +58,7 @@ void TestSafeFile::replacesAndKeepsPermissions()
 
     // A folder standing where the file should go is refused and left alone.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-    QVERIFY(WriteWholeFile(dir.filePath(QStringLiteral("folder")), "x").has_value());
+    QVERIFY(writeWholeFile(dir.filePath(QStringLiteral("folder")), "x").has_value());
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
 }
 
@@ -96,7 +96,7 @@ void TestSafeFile::deviceThatRefusesWrites()
 {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         QSKIP("no /dev/full here");
-    const std::optional<QString> failure = WriteWholeFile(QStringLiteral("/dev/full"), "a;b\r\n");
+    const std::optional<QString> failure = writeWholeFile(QStringLiteral("/dev/full"), "a;b\r\n");
     QCOMPARE(failure, std::optional<QString>(QStringLiteral("No space left on device")));
     // The device is still a device, not a file put in its place.
     QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());

@@ -24,10 +24,10 @@ QString describe(const FunctionEntry& e)
     return QStringList{QString::number(e.kind),
                        e.alias,
                        e.label,
-                       scene ? Vocabulary::AddressText(e)
+                       scene ? Vocabulary::addressText(e)
                              : OpenHabGenerator::BusWhere(e.kind, e.address, e.bus, e.cen),
-                       Vocabulary::KeyText(e),
-                       Vocabulary::VoiceText(e.voice, u"Ja"_s),
+                       Vocabulary::keyText(e),
+                       Vocabulary::voiceText(e.voice, u"Ja"_s),
                        e.groups,
                        scene ? (e.reverse ? u"Ja"_s : u"Nein"_s) : QString()}
         .join(u'|');
@@ -68,7 +68,7 @@ void TstCsvImport::initTestCase()
 
 void TstCsvImport::init()
 {
-    m_language.LoadLanguage(u"Deutsch"_s);
+    m_language.loadLanguage(u"Deutsch"_s);
     m_openHab.slGroups = {u"EG"_s, u"OG"_s};
 }
 
@@ -92,20 +92,20 @@ void TstCsvImport::exportReadsBack()
     for (run.project = 0; run.project < 300; ++run.project) {
         m_openHab.slGroups = generator.groups();
         QList<FunctionEntry> rows = generator.functions(m_openHab.slGroups, sizes.bounded(25));
-        Vocabulary::RenumberAliases(rows);
+        Vocabulary::renumberAliases(rows);
         QVERIFY(m_openHab.SaveItems(rows).isEmpty());
         QByteArray saved[std::size(files)];
         for (size_t i = 0; i < std::size(files); ++i)
             saved[i] = generated(files[i]);
 
-        m_language.LoadLanguage(exportLanguage);
-        const QByteArray csv = CsvExport::Build(rows, Captions::CsvColumnTexts(m_language),
-                                                Captions::GroupHeaderTexts(m_language),
-                                                m_language.GetMsg(Msg::Yes), m_language.GetMsg(Msg::No));
-        m_language.LoadLanguage(u"Deutsch"_s);
+        m_language.loadLanguage(exportLanguage);
+        const QByteArray csv = CsvExport::build(rows, Captions::csvColumnTexts(m_language),
+                                                Captions::groupHeaderTexts(m_language),
+                                                m_language.getMsg(Msg::Yes), m_language.getMsg(Msg::No));
+        m_language.loadLanguage(u"Deutsch"_s);
         CsvImport::Result result = CsvImport::Read(csv, m_openHab);
         QCOMPARE(CsvImport::Report(result, m_language), QStringList());
-        Vocabulary::RenumberAliases(result.rows);
+        Vocabulary::renumberAliases(result.rows);
         QCOMPARE(result.rows.size(), rows.size());
         for (qsizetype i = 0; i < rows.size(); ++i)
             QCOMPARE(describe(result.rows.at(i)), describe(rows.at(i)));

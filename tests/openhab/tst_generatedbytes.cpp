@@ -94,7 +94,7 @@ void TstGeneratedBytes::initTestCase()
 
 void TstGeneratedBytes::addDemo(Sums& sums)
 {
-    m_language.LoadLanguage(u"Deutsch"_s);
+    m_language.loadLanguage(u"Deutsch"_s);
     OpenHabGenerator openHab(m_language, m_folder.configDir());
     openHab.sProj = u"Demo"_s;
     openHab.sProjPath = m_folder.projectsDir() + u"Demo/"_s;
@@ -113,7 +113,7 @@ void TstGeneratedBytes::addGeneratedProjects(Sums& sums, const QString& layout, 
 {
     const QString folder = m_folder.projectsDir() + u"Haus-"_s + layout + language + u'/';
     QVERIFY(writeBytes(folder + u"project.ini"_s, "[CFG]\r\nSITEMAP=" + layout.toUtf8() + "\r\n"));
-    m_language.LoadLanguage(language);
+    m_language.loadLanguage(language);
     OpenHabGenerator openHab(m_language, m_folder.configDir());
     openHab.sProj = u"Haus"_s;
     openHab.sProjPath = folder;

@@ -32,9 +32,9 @@ QString describe(const FunctionEntry& e)
     return QStringList{QString::number(e.kind),
                        e.alias,
                        e.label,
-                       Vocabulary::AddressText(e),
-                       Vocabulary::KeyText(e),
-                       Vocabulary::VoiceText(e.voice, QStringLiteral("Ja")),
+                       Vocabulary::addressText(e),
+                       Vocabulary::keyText(e),
+                       Vocabulary::voiceText(e.voice, QStringLiteral("Ja")),
                        e.groups,
                        e.reverse ? QStringLiteral("Ja") : QStringLiteral("Nein")}
         .join(u'|');
@@ -110,7 +110,7 @@ void TstLoader::newProject()
 void TstLoader::init()
 {
     QVERIFY(m_folder.isValid());
-    m_language.LoadLanguage({});
+    m_language.loadLanguage({});
     newProject();
 }
 
@@ -289,7 +289,7 @@ void TstLoader::voiceAndReversingAreValues()
 {
     write(m_openHab.sItemsFile,
           itemsHeader + lines({uR"(Switch GROUPX_1 "Stopp" <groundfloor> (_STOP_) ["Switchable"])"_s}));
-    m_language.LoadLanguage(u"English"_s);
+    m_language.loadLanguage(u"English"_s);
     m_openHab.LoadFiles(m_list);
     QCOMPARE(m_list.count(), 1);
     QCOMPARE(m_list.at(0).voice, FunctionEntry::Voice::On);

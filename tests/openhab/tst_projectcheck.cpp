@@ -65,7 +65,7 @@ void TstProjectCheck::init()
 {
     QVERIFY(m_folder.isValid());
     QVERIFY(m_project.isValid());
-    m_language.LoadLanguage(u"Deutsch"_s);
+    m_language.loadLanguage(u"Deutsch"_s);
     m_openHab.sProj = u"Haus"_s;
     m_openHab.sProjPath = m_project.path() + u'/';
     m_openHab.slGroups = QStringList{u"EG"_s, u"OG"_s};
@@ -163,7 +163,7 @@ void TstProjectCheck::findings()
 
 void TstProjectCheck::findingsInEnglish()
 {
-    m_language.LoadLanguage(u"English"_s);
+    m_language.loadLanguage(u"English"_s);
     const QStringList problems = check({{0, u"Flur"_s, u"01.01"_s, u"SWITCH_1"_s, u"Keller"_s, {}},
                                         {0, u"Bad"_s, u"1.1"_s, u"SWITCH_1"_s, u"EG"_s, {}}});
     QCOMPARE(

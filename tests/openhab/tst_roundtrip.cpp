@@ -113,7 +113,7 @@ void TstRoundtrip::saveLoadSave()
                              m_openHab.sSitemapFile};
 
     for (run.project = 0; run.project < projects; ++run.project) {
-        m_language.LoadLanguage(u"Deutsch"_s);
+        m_language.loadLanguage(u"Deutsch"_s);
         m_openHab.slGroups = generator.groups();
         const QStringList groups = m_openHab.slGroups;
         const QList<FunctionEntry> rows = generator.functions(groups, sizes.bounded(25));
@@ -122,14 +122,14 @@ void TstRoundtrip::saveLoadSave()
         for (size_t i = 0; i < std::size(files); ++i)
             saved[i] = generated(files[i]);
 
-        m_language.LoadLanguage(loadLanguage);
+        m_language.loadLanguage(loadLanguage);
         m_openHab.LoadFiles(m_list);
         QCOMPARE(m_openHab.slGroups, groups);
         QCOMPARE(m_list.count(), rows.size());
         for (int i = 0; i < m_list.count(); ++i)
             QCOMPARE(describe(m_list.at(i)), describe(reloaded(rows.at(i))));
 
-        m_language.LoadLanguage(u"Deutsch"_s);
+        m_language.loadLanguage(u"Deutsch"_s);
         QVERIFY(m_openHab.SaveItems(m_list.entries()).isEmpty());
         for (size_t i = 0; i < std::size(files); ++i) {
             const QByteArray again = generated(files[i]);

@@ -40,7 +40,7 @@ SceneLines searchedMembers(const QList<FunctionEntry>& rows, const FunctionEntry
             lines.on << command(row, u"STOP"_s);
             lines.off << command(row, u"STOP"_s);
         } else if (!bStopAll && row.kind != FunctionEntry::GroupScene &&
-                   IsInGroup(row.groups, scene.groups)) {
+                   isInGroup(row.groups, scene.groups)) {
             lines.on << command(row, bBlind ? (scene.reverse ? u"DOWN"_s : u"UP"_s) : u"ON"_s);
             lines.off << command(row, bBlind ? (scene.reverse ? u"UP"_s : u"DOWN"_s) : u"OFF"_s);
         }
@@ -98,7 +98,7 @@ void TestSceneRules::compare(const QList<FunctionEntry>& rows)
         if (row.kind == FunctionEntry::GroupScene)
             expected << searchedMembers(rows, row);
     }
-    QCOMPARE(sceneRules(builder.Build().text().split(u"\r\n"_s)), expected);
+    QCOMPARE(sceneRules(builder.build().text().split(u"\r\n"_s)), expected);
 }
 
 void TestSceneRules::membersAsSearched_data()

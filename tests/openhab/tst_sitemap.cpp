@@ -189,7 +189,7 @@ void TestSitemap::followsLanguageAndLayoutAtEveryCall()
                    u"    Slider item=DIMMER_1"_s, u"  }"_s, uR"(  Frame label="CEN" {)"_s,
                    uR"(    Switch item=CEN_2 mappings=[ON="Ausführen"])"_s, u"  }"_s, u"}"_s}));
 
-    language.LoadLanguage(u"English"_s);
+    language.loadLanguage(u"English"_s);
     QVERIFY(writeBytes(projectFile(u"project.ini"_s), projectIni("SITEMAP=2")));
     QCOMPARE(gen.SaveItems(list), FileErrors());
     QCOMPARE(readBytes(projectFile(u"bticino.sitemap"_s)),

@@ -51,7 +51,7 @@ QStringList FunctionListGenerator::groups(int maxCount)
             for (int i = 0; i < length; ++i)
                 name += groupChars.at(m_random.bounded(int(groupChars.size())));
         }
-        if (IsValidGroupName(name))
+        if (isValidGroupName(name))
             names << name;
     }
     return names;
@@ -62,7 +62,7 @@ QList<FunctionEntry> FunctionListGenerator::functions(const QStringList& groups,
     QList<FunctionEntry> rows;
     for (int i = 0; i < count; ++i)
         rows << function(groups);
-    Vocabulary::RenumberAliases(rows);
+    Vocabulary::renumberAliases(rows);
     // The main window deletes and moves rows without renumbering them.
     if (!rows.isEmpty() && m_random.bounded(3) == 0) {
         for (int n = m_random.bounded(int(rows.size())); n > 0; --n)

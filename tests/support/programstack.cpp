@@ -17,7 +17,7 @@ void TestProgramStack::start(const QString& language)
     stop();
     m_language = std::make_unique<Language>(m_folder.configDir());
     if (!language.isEmpty())
-        m_language->LoadLanguage(language);
+        m_language->loadLanguage(language);
     m_openHab = std::make_unique<OpenHabGenerator>(*m_language, m_folder.configDir());
 }
 

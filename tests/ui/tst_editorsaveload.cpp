@@ -52,7 +52,7 @@ private:
 void EditorSaveLoadTest::initTestCase()
 {
     QVERIFY(m_folder.isValid());
-    m_language.LoadLanguage(u"Deutsch"_s);
+    m_language.loadLanguage(u"Deutsch"_s);
     QVERIFY(m_project.open(m_openHab, m_folder));
 }
 

@@ -82,7 +82,7 @@ void TestFillLanguage::initTestCase()
 {
     QVERIFY(writeBytes(m_dir.filePath(QStringLiteral("language.ini")), catalogue));
     m_language = std::make_unique<Language>(m_dir.path());
-    m_language->LoadLanguage(QStringLiteral("Test"));
+    m_language->loadLanguage(QStringLiteral("Test"));
 
     m_window = std::make_unique<QWidget>();
     setTag(m_window.get(), 5);

@@ -329,7 +329,7 @@ void FunctionEditorTest::voiceHint()
     QFETCH(QString, hint);
     QFETCH(bool, homeShown);
 
-    m_stack->language().LoadLanguage(language);
+    m_stack->language().loadLanguage(language);
     add([&] {
         m_item->tsHome->setChecked(home);
         kindButton(kind)->click();
@@ -392,7 +392,7 @@ void FunctionEditorTest::keyLimits()
         return;
     }
     QVERIFY(m_prompts.shown.isEmpty());
-    QCOMPARE(Vocabulary::KeyText(m_lv.at(demoRows)), stored);
+    QCOMPARE(Vocabulary::keyText(m_lv.at(demoRows)), stored);
     QCOMPARE(m_lv.at(demoRows).address, u"01.15"_s);
 }
 
@@ -442,7 +442,7 @@ void FunctionEditorTest::generalStoresZero()
         m_item->btnSave->click();
     });
 
-    QCOMPARE(Vocabulary::AddressText(m_lv.at(demoRows)), u"0 (3)"_s);
+    QCOMPARE(Vocabulary::addressText(m_lv.at(demoRows)), u"0 (3)"_s);
     QVERIFY(items().contains(
         u"\"Alles\" <light> [\"Lighting\"] {bticino=\"if=webserver;who=1;what=0;where=0#4#03\"}"_s));
 }

@@ -131,7 +131,7 @@ void GroupEditorTest::cleanup()
 void GroupEditorTest::addRow(int kind, const QString& label, const QString& address, const QString& groups,
                              bool reverse)
 {
-    const QString prefix = Vocabulary::AliasPrefix(kind, reverse).toString();
+    const QString prefix = Vocabulary::aliasPrefix(kind, reverse).toString();
     m_lv.append(FunctionEntry{.label = label,
                               .address = address,
                               .groups = groups,
@@ -286,7 +286,7 @@ void GroupEditorTest::add()
     QStringList labels;
     for (const QString& name : std::as_const(m_stack->openHab().slGroups))
         labels << GroupLabel(m_stack->openHab().groupLabels, name);
-    QCOMPARE(SortedGroupNames(labels), shown);
+    QCOMPARE(sortedGroupNames(labels), shown);
 }
 
 void GroupEditorTest::renameFollowsEveryRowAndScene()

@@ -95,7 +95,7 @@ void TestBackups::describe()
         QStringLiteral("x"), BackupKind::GatewayBeforeSend, {}, {QStringLiteral("a"), QStringLiteral("b")}};
     QCOMPARE(ProjectBackups::Describe(backup, language),
              QStringLiteral("Varuno vor dem Senden (Dateien: 2)"));
-    language.LoadLanguage(QStringLiteral("English"));
+    language.loadLanguage(QStringLiteral("English"));
     QCOMPARE(ProjectBackups::Describe(backup, language), QStringLiteral("Varuno before sending (files: 2)"));
 }
 
