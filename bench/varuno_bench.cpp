@@ -444,7 +444,7 @@ public:
         m_openHab.serverPass = u"12345"_s;
         m_openHab.serverRescan = u"43200"_s;
         QDir().mkpath(m_openHab.sProjPath);
-        if (!m_openHab.GenerateCloudkey().isEmpty() || !m_openHab.SaveCfg().isEmpty() ||
+        if (!m_openHab.generateCloudkey().isEmpty() || !m_openHab.saveCfg().isEmpty() ||
             !QFile::copy(configDir() + m_openHab.sMQTTFile, m_openHab.sProjPath + m_openHab.sMQTTFile))
             fail(u"cannot write the project in "_s + m_openHab.sProjPath);
     }
@@ -488,7 +488,7 @@ Measurement Bench::Measure(int count)
     const QList<FunctionEntry> rows = generateProject(count, m_openHab);
 
     // The raw writes repeat the bytes of the first save.
-    if (!m_openHab.SaveItems(rows).isEmpty())
+    if (!m_openHab.saveItems(rows).isEmpty())
         fail(u"SaveItems failed"_s);
     QList<std::pair<QByteArray, QByteArray>> saved;
     for (const QString& name :
@@ -499,7 +499,7 @@ Measurement Bench::Measure(int count)
         saved << std::pair{file(name), written.readAll()};
     }
     const TPair save = bestOf(
-        runs, [&] { m_openHab.SaveItems(rows); },
+        runs, [&] { m_openHab.saveItems(rows); },
         [&] {
             for (const auto& [name, bytes] : saved)
                 rawSave(name, bytes);
@@ -512,7 +512,7 @@ Measurement Bench::Measure(int count)
         m_openHab.sProjPath + m_openHab.sCfgFile, m_openHab.sProjPath + m_openHab.sUUIDFile,
         m_openHab.sProjPath + m_openHab.sSecretFile, m_openHab.sProjPath + m_openHab.sItemsFile};
     const TPair load = bestOf(
-        runs, [&] { m_openHab.LoadFiles(loaded); }, [&] { rawLoad(read); });
+        runs, [&] { m_openHab.loadFiles(loaded); }, [&] { rawLoad(read); });
     if (loaded.count() != count)
         fail(u"LoadFiles read %1 of %2 functions"_s.arg(loaded.count()).arg(count));
     m.load = load.program;
@@ -521,7 +521,7 @@ Measurement Bench::Measure(int count)
                      runs,
                      [&] {
                          for (const QString& name : read)
-                             OpenHabGenerator::ReadFile(name, false);
+                             OpenHabGenerator::readFile(name, false);
                      },
                      [] {})
                      .program;
@@ -591,12 +591,12 @@ double Bench::MeasureCheck(int groups)
         if (rows.at(i).kind != FunctionEntry::GroupScene)
             rows[i].groups += u", Gruppe%1"_s.arg(1 + i * (groups / CheckFunctions));
     }
-    if (!m_openHab.SaveItems(rows).isEmpty())
+    if (!m_openHab.saveItems(rows).isEmpty())
         fail(u"SaveItems failed"_s);
     QStringList problems;
     const double ms = elapsedMs([&] {
         ProjectCheck check(m_openHab, rows);
-        if (!check.Run(problems))
+        if (!check.run(problems))
             fail(u"the check failed: "_s + check.errorString());
     });
     std::fprintf(stderr, "the check found %lld problems\n", static_cast<long long>(problems.size()));

@@ -17,5 +17,5 @@ int main(int argc, char* argv[])
     const bool bTerminal =
         ::isatty(STDIN_FILENO) && in.open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
     CliCommands cli(QCoreApplication::applicationDirPath(), out, err, bTerminal ? &in : nullptr);
-    return cli.Run(QCoreApplication::arguments());
+    return cli.run(QCoreApplication::arguments());
 }

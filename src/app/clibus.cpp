@@ -44,7 +44,7 @@ CliBus::CliBus(const OpenHabGenerator& openHab, const Language& language, const 
 {
 }
 
-int CliBus::Run(Verb verb, const QStringList& args, const Options& options)
+int CliBus::run(Verb verb, const QStringList& args, const Options& options)
 {
     if (verb != Test && !args.isEmpty())
         return m_usageFailure(m_language.getMsg(Msg::CliWrongArgumentCount));

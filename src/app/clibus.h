@@ -42,7 +42,7 @@ public:
            QIODevice& out, QIODevice& err, std::function<int(const QString&)> usageFailure);
 
     // args: the arguments after the project (alias and word for test).
-    int Run(Verb verb, const QStringList& args, const Options& options);
+    int run(Verb verb, const QStringList& args, const Options& options);
 
 private:
     int RunTest(const QStringList& args, const Options& options);

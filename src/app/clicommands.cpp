@@ -300,7 +300,7 @@ CliCommands::CliCommands(QString programDir, QIODevice& out, QIODevice& err, QIO
 {
 }
 
-int CliCommands::Run(const QStringList& arguments)
+int CliCommands::run(const QStringList& arguments)
 {
     return FinishOutput(RunArguments(arguments));
 }
@@ -553,7 +553,7 @@ bool CliCommands::ReadProject(CliSession& session)
 bool CliCommands::LoadProject(CliSession& session, OpenHabGenerator::LoadMode mode)
 {
     try {
-        const FileErrors errors = session.openHab.LoadFiles(session.items, mode);
+        const FileErrors errors = session.openHab.loadFiles(session.items, mode);
         for (const FileError& error : errors)
             session.prompts.error(error.text(session.language));
         return errors.isEmpty();
@@ -576,7 +576,7 @@ int CliCommands::Regenerate(CliSession& session, const QStringList&)
     session.prompts.show(prepared.notices, session.language);
     if (!prepared.ok)
         return Failure;
-    const FileErrors errors = session.openHab.SaveItems(session.items.entries());
+    const FileErrors errors = session.openHab.saveItems(session.items.entries());
     for (const FileError& error : errors)
         session.prompts.error(error.text(session.language));
     return errors.isEmpty() ? Success : Failure;
@@ -622,7 +622,7 @@ int CliCommands::ImportCsv(CliSession& session, const QStringList& args)
         session.prompts.error(result.problem().text(session.language));
         return Failure;
     }
-    for (const QString& line : CsvImport::Report(*result, session.language))
+    for (const QString& line : CsvImport::report(*result, session.language))
         write(m_out, line + u'\n');
     if (result->unreadable)
         return Failure;
@@ -788,7 +788,7 @@ int CliCommands::Check(CliSession& session, const QStringList&)
 {
     ProjectCheck check(session.openHab, session.items.entries());
     QStringList problems;
-    const bool bRan = check.Run(problems);
+    const bool bRan = check.run(problems);
     for (const QString& problem : problems)
         write(m_out, problem + u'\n');
     // Standard output stays the list of faults; the warnings go beside it and decide nothing.
@@ -828,5 +828,5 @@ int CliCommands::Bus(CliSession& session, const QStringList& args)
         return UsageFailure(session.language.getMsg(Msg::CliNoBusAddress));
     CliBus bus(openHab, session.language, session.items, m_out, m_err,
                [this](const QString& text) { return UsageFailure(text); });
-    return bus.Run(verb, args.mid(2), options);
+    return bus.run(verb, args.mid(2), options);
 }

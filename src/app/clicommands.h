@@ -39,7 +39,7 @@ public:
     void setTransferSettings(const TransferSettings& settings) { m_transferSettings = settings; }
 
     // Runs one command line (arguments.first() is the program's name); returns the exit status.
-    int Run(const QStringList& arguments);
+    int run(const QStringList& arguments);
 
 private:
     int Projects(CliSession& session, const QStringList& args);

@@ -282,7 +282,7 @@ void GatewayTransfer::SendFiles(RedisClient& client, const GatewayClock& clock, 
         m_view.advanceProgress();
     }
     // homekit.cfg names the address the gateway is reached at; an old one must not go out.
-    if (FileErrors errors = m_openHab.SaveHomekit(address); !errors.isEmpty())
+    if (FileErrors errors = m_openHab.saveHomekit(address); !errors.isEmpty())
         throw LocalWriteFailed{errors};
     for (const TransferFile& file : SentOnlyFiles)
         writes += fileWrites(file, stamp);
@@ -355,7 +355,7 @@ void GatewayTransfer::restartQueued()
     // The restart is queued on the gateway whatever happens here; a bticino.cfg still saying
     // "#reboot=true" only queues one more restart with the next send, so the user is told but the
     // transfer stands.
-    for (const FileError& error : m_openHab.SaveCfg())
+    for (const FileError& error : m_openHab.saveCfg())
         m_view.showProblem(error.problem());
     m_view.showRebootNote();
 }
@@ -402,7 +402,7 @@ std::optional<QString> GatewayTransfer::PreviewSend(SendPreview& preview)
             for (const TransferFile& file : files)
                 preview.sent.insert(*file.name,
                                     file.name == &OpenHabGenerator::sHomeKitFile
-                                        ? OpenHabGenerator::HomekitLines(address).join(u"\r\n").toUtf8()
+                                        ? OpenHabGenerator::homekitLines(address).join(u"\r\n").toUtf8()
                                         : ReadTransferText(localFile(file)));
         }
         RedisClient client(address, m_settings.storePort);

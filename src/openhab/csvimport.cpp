@@ -150,7 +150,7 @@ public:
         const Vocabulary::AddressWords address = Vocabulary::readAddressText(field(fields, AddressColumn));
         const Vocabulary::KeyWords key = Vocabulary::readKeyText(field(fields, KeyColumn));
         FunctionCheck::Input input = typedInput(fields, kind, address.address, key.key);
-        if (const std::optional<Problem> problem = FunctionCheck::Validate(input))
+        if (const std::optional<Problem> problem = FunctionCheck::validate(input))
             return problem->text(m_language);
 
         const std::optional<FunctionEntry::Voice> voice = voiceOf(field(fields, VoiceColumn), kind);
@@ -201,7 +201,7 @@ private:
     FunctionCheck::Input typedInput(const QStringList& fields, int kind, const QString& stored,
                                     const QString& key) const
     {
-        FunctionCheck::Input input = FunctionCheck::EditedAddress(stored, kind);
+        FunctionCheck::Input input = FunctionCheck::editedAddress(stored, kind);
         if (kind == FunctionEntry::GroupScene) {
             // A scene's address is kept as it came, its bus included, without the blank the export
             // puts in front.
@@ -287,7 +287,7 @@ private:
 
 } // namespace
 
-Result Read(const QByteArray& bytes, const OpenHabGenerator& openHab)
+Result read(const QByteArray& bytes, const OpenHabGenerator& openHab)
 {
     const Language& language = openHab.language();
     Result result;
@@ -315,7 +315,7 @@ Result Read(const QByteArray& bytes, const OpenHabGenerator& openHab)
     return result;
 }
 
-QStringList Report(const Result& result, const Language& language)
+QStringList report(const Result& result, const Language& language)
 {
     QStringList lines;
     for (const Refusal& refusal : result.refused)

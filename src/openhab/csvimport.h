@@ -35,9 +35,9 @@ struct Result
 };
 
 // The rows of bytes for the project open in openHab, in the language of openHab.
-Result Read(const QByteArray& bytes, const OpenHabGenerator& openHab);
+Result read(const QByteArray& bytes, const OpenHabGenerator& openHab);
 
 // One line per refused row ("Zeile 4: Adresse ungültig!").
-QStringList Report(const Result& result, const Language& language);
+QStringList report(const Result& result, const Language& language);
 
 } // namespace CsvImport

@@ -3,7 +3,7 @@
 #include "model/functionentry.h"
 #include "openhabgenerator.h"
 
-FunctionCheck::Input FunctionCheck::EditedAddress(const QString& stored, int kind)
+FunctionCheck::Input FunctionCheck::editedAddress(const QString& stored, int kind)
 {
     Input input;
     input.kind = kind;
@@ -17,7 +17,7 @@ FunctionCheck::Input FunctionCheck::EditedAddress(const QString& stored, int kin
     return input;
 }
 
-std::optional<Problem> FunctionCheck::Validate(Input& input)
+std::optional<Problem> FunctionCheck::validate(Input& input)
 {
     if (FunctionEntry::storedLabel(input.label).isEmpty())
         return Problem{Msg::LabelEmpty};

@@ -26,10 +26,10 @@ struct Input
 // A row's stored address (without its bus) as the function editor offers it for editing: a light
 // point as it is stored ("02.15", not "2.15"), other kinds in their edit form. A key-driven kind
 // offers point-to-point only, so an address of another kind read from a file is taken as one.
-Input EditedAddress(const QString& stored, int kind);
+Input editedAddress(const QString& stored, int kind);
 
 // Why the function cannot be saved, nothing when it can. When it can, address holds the stored
 // form for the kinds that have one, and key is empty for the kinds without keys.
-std::optional<Problem> Validate(Input& input);
+std::optional<Problem> validate(Input& input);
 
 } // namespace FunctionCheck

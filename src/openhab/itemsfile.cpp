@@ -29,9 +29,9 @@ const KindItem kindItems[FunctionEntry::KindCount] = {
 
 } // namespace
 
-FileErrors OpenHabGenerator::SaveItems(const QList<FunctionEntry>& rows)
+FileErrors OpenHabGenerator::saveItems(const QList<FunctionEntry>& rows)
 {
-    return WriteProjectFiles(itemFiles(rows));
+    return writeProjectFiles(itemFiles(rows));
 }
 
 QList<std::pair<QString, GeneratedText>> OpenHabGenerator::itemFiles(const QList<FunctionEntry>& rows) const
@@ -41,12 +41,12 @@ QList<std::pair<QString, GeneratedText>> OpenHabGenerator::itemFiles(const QList
     QStringList exposed;
     const GeneratedText items = itemsFile(rows, [&](const FunctionEntry& row, const ItemLines& lines) {
         exposed << lines.exposed;
-        sitemap.Add(row.kind, row.alias, row.groups);
-        rules.BuildRowRules(row);
+        sitemap.add(row.kind, row.alias, row.groups);
+        rules.buildRowRules(row);
     });
 
     return {{sItemsFile, items},
-            {sCloudFile, GeneratedText(BuildCloudFile(exposed))},
+            {sCloudFile, GeneratedText(buildCloudFile(exposed))},
             {sRulesFile, rules.build()},
             {sSitemapFile, sitemap.build(sProj)}};
 }
@@ -56,7 +56,7 @@ GeneratedText OpenHabGenerator::itemsFile(const QList<FunctionEntry>& rows, cons
     GeneratedText items;
     items.add(ItemsGroupsHeading);
     for (const QString& group : slGroups)
-        items.add(GroupItemLine(group, groupLabels));
+        items.add(groupItemLine(group, groupLabels));
     items.add(QString());
     items.add(ItemsFunctionsHeading);
     for (const FunctionEntry& li : rows) {
@@ -64,7 +64,7 @@ GeneratedText OpenHabGenerator::itemsFile(const QList<FunctionEntry>& rows, cons
         // other kind has no item to write.
         if (li.kind < 0 || li.kind >= FunctionEntry::KindCount)
             continue;
-        const ItemLines lines = BuildItemLine(li);
+        const ItemLines lines = buildItemLine(li);
         items.add(lines.line);
         if (!lines.companion.isEmpty())
             items.add(lines.companion);
@@ -74,13 +74,13 @@ GeneratedText OpenHabGenerator::itemsFile(const QList<FunctionEntry>& rows, cons
     return items;
 }
 
-OpenHabGenerator::ItemLines OpenHabGenerator::BuildItemLine(const FunctionEntry& v) const
+OpenHabGenerator::ItemLines OpenHabGenerator::buildItemLine(const FunctionEntry& v) const
 {
     const KindItem& kind = kindItems[v.kind];
     const bool bGroups = !v.groups.isEmpty();
     const bool bTag = v.voiceOn() && kind.tag;
     const bool bBinding = v.kind != FunctionEntry::GroupScene;
-    const QString binding = bBinding ? BuildBinding(v.kind, v.address, v.key, v.bus, v.cen) : QString();
+    const QString binding = bBinding ? buildBinding(v.kind, v.address, v.key, v.bus, v.cen) : QString();
     ItemLines lines;
     // One expression, so that the line is allocated once; a part the function lacks is empty.
     lines.line = QStringView(kind.type) % u' ' % v.alias % u" \"" % v.label % u"\" <" % kind.icon % u'>' %
@@ -99,7 +99,7 @@ OpenHabGenerator::ItemLines OpenHabGenerator::BuildItemLine(const FunctionEntry&
     return lines;
 }
 
-QString OpenHabGenerator::BusWhere(int iType, const QString& sAdr, int iBus, int iCEN)
+QString OpenHabGenerator::busWhere(int iType, const QString& sAdr, int iBus, int iCEN)
 {
     QString where = sAdr;
     for (const QChar separator : {u',', u'.'}) {
@@ -115,7 +115,7 @@ QString OpenHabGenerator::BusWhere(int iType, const QString& sAdr, int iBus, int
     return where;
 }
 
-QString OpenHabGenerator::KeyFrame(int iType, const QString& sAdr, const QString& sCENKey, int iBus, int iCEN)
+QString OpenHabGenerator::keyFrame(int iType, const QString& sAdr, const QString& sCENKey, int iBus, int iCEN)
 {
     QString head = u"*0*"_s;
     QString key = sCENKey;
@@ -124,21 +124,21 @@ QString OpenHabGenerator::KeyFrame(int iType, const QString& sAdr, const QString
         if (key.size() == 1)
             key.prepend(u'0');
     }
-    return head + key + u'*' + BusWhere(iType, sAdr, iBus, iCEN) + u"##"_s;
+    return head + key + u'*' + busWhere(iType, sAdr, iBus, iCEN) + u"##"_s;
 }
 
-QString OpenHabGenerator::BuildBinding(int iType, const QString& sAdr, const QString& sCENKey, int iBus,
+QString OpenHabGenerator::buildBinding(int iType, const QString& sAdr, const QString& sCENKey, int iBus,
                                        int iCEN)
 {
     if (iType == FunctionEntry::Switch || iType == FunctionEntry::Dimmer ||
         iType == FunctionEntry::Automation) {
         const QString who = iType == FunctionEntry::Automation ? u"2"_s : u"1"_s;
         return u"bticino=\"if=webserver;who="_s + who + u";what=0;where="_s +
-               BusWhere(iType, sAdr, iBus, iCEN) + u'"';
+               busWhere(iType, sAdr, iBus, iCEN) + u'"';
     }
 
     // CEN scenes and scenario modules go out as a whole OpenWebNet frame, the same on ON and OFF.
-    const QString frame = KeyFrame(iType, sAdr, sCENKey, iBus, iCEN);
+    const QString frame = keyFrame(iType, sAdr, sCENKey, iBus, iCEN);
     return u"mqtt=\">[cmdbroker:bticino/cmd/set:command:ON:"_s + frame +
            u"],>[cmdbroker:bticino/cmd/set:command:OFF:"_s + frame + u"]\",autoupdate=\"false\""_s;
 }

@@ -261,34 +261,34 @@ int typeWordKind(int kind)
 
 } // namespace
 
-FileErrors OpenHabGenerator::LoadFiles(FunctionList& lv, LoadMode mode)
+FileErrors OpenHabGenerator::loadFiles(FunctionList& lv, LoadMode mode)
 {
     itemsFileReport = {};
-    const QStringList cfg = ReadFile(projectFile(sCfgFile), true);
-    serverIP = KeyValue(cfg, u"webserver.host"_s);
-    serverPort = KeyValue(cfg, u"webserver.port"_s);
-    serverPass = KeyValue(cfg, u"webserver.passwd"_s);
-    serverRescan = KeyValue(cfg, u"webserver.rescan_secs"_s);
-    reboot = KeyValue(cfg, u"#reboot"_s) == u"true";
-    hmac = KeyValue(cfg, u"#hmac"_s) == u"true";
-    settime = KeyValue(cfg, u"#settime"_s) == u"true";
+    const QStringList cfg = readFile(projectFile(sCfgFile), true);
+    serverIP = keyValue(cfg, u"webserver.host"_s);
+    serverPort = keyValue(cfg, u"webserver.port"_s);
+    serverPass = keyValue(cfg, u"webserver.passwd"_s);
+    serverRescan = keyValue(cfg, u"webserver.rescan_secs"_s);
+    reboot = keyValue(cfg, u"#reboot"_s) == u"true";
+    hmac = keyValue(cfg, u"#hmac"_s) == u"true";
+    settime = keyValue(cfg, u"#settime"_s) == u"true";
 
-    uuid = ReadFile(projectFile(sUUIDFile), false).value(0);
-    secret = ReadFile(projectFile(sSecretFile), false).value(0);
+    uuid = readFile(projectFile(sUUIDFile), false).value(0);
+    secret = readFile(projectFile(sSecretFile), false).value(0);
     // A new project comes with empty identity files. Should they not be writable, the next
     // opening makes another identity; the caller tells the user, since until then the gateway
     // would be sent the empty one.
     FileErrors errors;
     const bool repair = mode == LoadMode::Repair;
     if (repair && uuid.isEmpty() && secret.isEmpty())
-        errors << GenerateCloudkey();
+        errors << generateCloudkey();
 
     lv.clear();
     slGroups.clear();
     groupLabels.clear();
     // The rows are handed to the list at once: a list shown in a view would otherwise announce
     // every single row.
-    ItemsContent items = parseItems(ReadBytes(projectFile(sItemsFile)));
+    ItemsContent items = parseItems(readBytes(projectFile(sItemsFile)));
     slGroups = std::move(items.groups);
     groupLabels = std::move(items.groupLabels);
     lv.setGroupLabels(groupLabels);
@@ -322,13 +322,13 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
     // Judged on the bytes: once decoded, a replacement character that the file holds and one that
     // stands for a foreign byte look the same.
     items.report.notUtf8Line = TextEncoding::firstNonUtf8Line(bytes);
-    const QString text = DecodedText(bytes);
-    const QList<QStringView> lines = LineViews(text);
+    const QString text = decodedText(bytes);
+    const QList<QStringView> lines = lineViews(text);
     items.rows.reserve(lines.size());
     QList<CompanionLine> companions;
     for (const QStringView line : lines) {
         if (line.startsWith(groupWord)) {
-            GroupNaming group = ReadGroupItemLine(line.sliced(groupWord.size()));
+            GroupNaming group = readGroupItemLine(line.sliced(groupWord.size()));
             if (!group.label.isEmpty())
                 items.groupLabels.insert(group.name, group.label);
             items.groups << std::move(group.name);
@@ -338,14 +338,14 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
         bool taken = line.trimmed().isEmpty() || line == ItemsGroupsHeading || line == ItemsFunctionsHeading;
         for (const auto& type : typeWords) {
             if (line.startsWith(type.word)) {
-                taken = ParseItemLine(line, type.word.size() - 1, items.rows, companions, type.kind);
+                taken = parseItemLine(line, type.word.size() - 1, items.rows, companions, type.kind);
                 break;
             }
         }
         if (!taken)
             ++items.report.droppedLines;
     }
-    items.report.droppedLines += ApplyCompanionLines(items.rows, companions);
+    items.report.droppedLines += applyCompanionLines(items.rows, companions);
     // A blind whose own line carries the tags is moved by voice without naming the assistant; a
     // save gives it Alexa's companion, so it is read as the save will write it.
     for (FunctionEntry& row : items.rows) {
@@ -355,7 +355,7 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
     return items;
 }
 
-std::optional<FunctionEntry> OpenHabGenerator::ReadRow(QStringView text, int typeKind)
+std::optional<FunctionEntry> OpenHabGenerator::readRow(QStringView text, int typeKind)
 {
     const ScannedLine line = scanItemLine(text);
     BusValues v;
@@ -385,17 +385,17 @@ std::optional<FunctionEntry> OpenHabGenerator::ReadRow(QStringView text, int typ
     return entry.normalized();
 }
 
-std::optional<FunctionEntry> OpenHabGenerator::SettledRow(const FunctionEntry& row, QStringView line) const
+std::optional<FunctionEntry> OpenHabGenerator::settledRow(const FunctionEntry& row, QStringView line) const
 {
     FunctionEntry current = row;
-    QString written = BuildItemLine(current).line;
+    QString written = buildItemLine(current).line;
     // A line as the program writes it reads back as it is: nothing more to ask.
     if (written == line)
         return current;
     for (int round = 0; round < 2; ++round) {
         const qsizetype typeEnd = written.indexOf(u' ');
         std::optional<FunctionEntry> again =
-            ReadRow(QStringView(written).sliced(typeEnd), typeWordKind(current.kind));
+            readRow(QStringView(written).sliced(typeEnd), typeWordKind(current.kind));
         if (!again)
             return std::nullopt;
         // A blind's voice control is read from its companion line, not from its own.
@@ -404,18 +404,18 @@ std::optional<FunctionEntry> OpenHabGenerator::SettledRow(const FunctionEntry& r
         if (*again == current)
             return current;
         current = *again;
-        written = BuildItemLine(current).line;
+        written = buildItemLine(current).line;
     }
     return std::nullopt;
 }
 
-bool OpenHabGenerator::ParseItemLine(QStringView line, qsizetype typeLength, QList<FunctionEntry>& rows,
+bool OpenHabGenerator::parseItemLine(QStringView line, qsizetype typeLength, QList<FunctionEntry>& rows,
                                      QList<CompanionLine>& companions, int typeKind) const
 {
     // The text keeps the blank after the type word.
     const QStringView text = line.sliced(typeLength);
-    if (const std::optional<FunctionEntry> row = ReadRow(text, typeKind)) {
-        const std::optional<FunctionEntry> settled = SettledRow(*row, line);
+    if (const std::optional<FunctionEntry> row = readRow(text, typeKind)) {
+        const std::optional<FunctionEntry> settled = settledRow(*row, line);
         if (settled)
             rows.append(*settled);
         return settled.has_value();
@@ -434,7 +434,7 @@ bool OpenHabGenerator::ParseItemLine(QStringView line, qsizetype typeLength, QLi
     return true;
 }
 
-qsizetype OpenHabGenerator::ApplyCompanionLines(QList<FunctionEntry>& rows,
+qsizetype OpenHabGenerator::applyCompanionLines(QList<FunctionEntry>& rows,
                                                 const QList<CompanionLine>& companions)
 {
     // Each companion marks the last row of its blind's alias above it: a save writes it right

@@ -105,7 +105,7 @@ OpenHab5Export::OpenHab5Export(const OpenHabGenerator& openHab, const QList<Func
         const BusAddress::Form stored = BusAddress::storedForm(f.v.address, f.v.kind);
         const AddressKind addressKind = stored.kind;
         f.v.address = stored.text;
-        f.where = OpenHabGenerator::BusWhere(f.v.kind, stored.text, f.v.bus, f.v.cen);
+        f.where = OpenHabGenerator::busWhere(f.v.kind, stored.text, f.v.bus, f.v.cen);
         candidates << f;
         addressKinds << addressKind;
         // A light point's reason never asks for the other lights.
@@ -298,7 +298,7 @@ QString OpenHab5Export::rules() const
             break;
         case FunctionEntry::ScenarioModule:
             addRule(rules, u"Scenario", v,
-                    {sendMessage(OpenHabGenerator::KeyFrame(v.kind, v.address, v.key, v.bus, v.cen))});
+                    {sendMessage(OpenHabGenerator::keyFrame(v.kind, v.address, v.key, v.bus, v.cen))});
             break;
         case FunctionEntry::GroupScene:
             if (v.groups == Vocabulary::StopAllBlinds) {
@@ -310,7 +310,7 @@ QString OpenHab5Export::rules() const
                 // The scene's label goes into the rule's name as the grammar reads it.
                 FunctionEntry quoted = v;
                 quoted.label = openHab5Quoted(v.label).mid(1).chopped(1);
-                scenes.BuildRowRules(quoted);
+                scenes.buildRowRules(quoted);
             }
             break;
         default:
@@ -325,7 +325,7 @@ QString OpenHab5Export::sitemap(bool kindFrames) const
 {
     SitemapBuilder sitemap(m_openHab.language(), kindFrames, m_groups, m_openHab.groupLabels);
     for (const Function& f : m_functions)
-        sitemap.Add(f.v.kind, f.v.alias, f.v.groups);
+        sitemap.add(f.v.kind, f.v.alias, f.v.groups);
     return sitemap.build(openHab5Quoted(m_openHab.sProj).mid(1).chopped(1))
         .text()
         .replace(u"\r\n"_s, u"\n"_s);

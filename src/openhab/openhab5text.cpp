@@ -41,5 +41,5 @@ bool isOpenHab5Name(const QString& name)
         return isAsciiLetter(c) || c == u'_' || (c >= u'0' && c <= u'9');
     };
     return !name.isEmpty() && (isAsciiLetter(name.front()) || name.front() == u'_') &&
-           std::all_of(name.begin(), name.end(), isNameChar) && !IsSitemapOrRulesKeyword(name);
+           std::all_of(name.begin(), name.end(), isNameChar) && !isSitemapOrRulesKeyword(name);
 }

@@ -16,12 +16,12 @@ OpenHabGenerator::OpenHabGenerator(const Language& language, QString configDir)
         m_cfgDir += QLatin1Char('/');
 }
 
-QStringList OpenHabGenerator::ReadFile(const QString& filename, bool bKeyValue)
+QStringList OpenHabGenerator::readFile(const QString& filename, bool bKeyValue)
 {
-    return TextLines(ReadBytes(filename), bKeyValue);
+    return textLines(readBytes(filename), bKeyValue);
 }
 
-QByteArray OpenHabGenerator::ReadBytes(const QString& filename)
+QByteArray OpenHabGenerator::readBytes(const QString& filename)
 {
     QFile file(filename);
     if (!file.open(QIODevice::ReadOnly))
@@ -29,7 +29,7 @@ QByteArray OpenHabGenerator::ReadBytes(const QString& filename)
     return file.readAll();
 }
 
-QString OpenHabGenerator::DecodedText(const QByteArray& bytes)
+QString OpenHabGenerator::decodedText(const QByteArray& bytes)
 {
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
@@ -37,7 +37,7 @@ QString OpenHabGenerator::DecodedText(const QByteArray& bytes)
     return text;
 }
 
-QList<QStringView> OpenHabGenerator::LineViews(QStringView text)
+QList<QStringView> OpenHabGenerator::lineViews(QStringView text)
 {
     // The next CR and the next LF (text.size() when there is none), each searched again only once
     // the lines have passed it, so that the text is searched in long strides and only once.
@@ -60,23 +60,23 @@ QList<QStringView> OpenHabGenerator::LineViews(QStringView text)
     return lines;
 }
 
-QStringList OpenHabGenerator::TextLines(const QByteArray& bytes, bool keyValueOnly)
+QStringList OpenHabGenerator::textLines(const QByteArray& bytes, bool keyValueOnly)
 {
-    const QString text = DecodedText(bytes);
+    const QString text = decodedText(bytes);
     QStringList lines;
-    for (const QStringView line : LineViews(text)) {
+    for (const QStringView line : lineViews(text)) {
         if (!keyValueOnly || line.indexOf(QLatin1Char('=')) >= 1)
             lines << line.toString();
     }
     return lines;
 }
 
-std::optional<FileError> OpenHabGenerator::WriteFile(const QString& filename, const QStringList& sl)
+std::optional<FileError> OpenHabGenerator::writeFile(const QString& filename, const QStringList& sl)
 {
-    return WriteLines(filename, GeneratedText(sl));
+    return writeLines(filename, GeneratedText(sl));
 }
 
-std::optional<FileError> OpenHabGenerator::WriteLines(const QString& filename, const GeneratedText& lines)
+std::optional<FileError> OpenHabGenerator::writeLines(const QString& filename, const GeneratedText& lines)
 {
     SafeFile file(filename);
     bool bWritten = file.open();
@@ -88,7 +88,7 @@ std::optional<FileError> OpenHabGenerator::WriteLines(const QString& filename, c
     return std::nullopt;
 }
 
-QString OpenHabGenerator::KeyValue(const QStringList& lines, const QString& key)
+QString OpenHabGenerator::keyValue(const QStringList& lines, const QString& key)
 {
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));

@@ -76,43 +76,43 @@ public:
     // Reads a whole UTF-8 text file (BOM skipped) split at CR LF, LF or CR. With bKeyValue only the
     // lines with "=" at the second character or later are kept. Throws FileReadError when the file
     // cannot be opened.
-    static QStringList ReadFile(const QString& filename, bool bKeyValue);
+    static QStringList readFile(const QString& filename, bool bKeyValue);
     // A whole file's bytes; throws FileReadError when it cannot be read.
-    static QByteArray ReadBytes(const QString& filename);
+    static QByteArray readBytes(const QString& filename);
     // ReadFile's lines, from bytes already read.
-    static QStringList TextLines(const QByteArray& bytes, bool keyValueOnly);
+    static QStringList textLines(const QByteArray& bytes, bool keyValueOnly);
     // The text of a file's bytes as ReadFile reads it: UTF-8 without the byte-order mark.
-    static QString DecodedText(const QByteArray& bytes);
+    static QString decodedText(const QByteArray& bytes);
     // The lines of a text as views of it: CR LF, LF and CR each end one.
-    static QList<QStringView> LineViews(QStringView text);
+    static QList<QStringView> lineViews(QStringView text);
     // Replaces the file atomically with the lines, UTF-8 without BOM, CR LF after every line.
     // On failure the old file stays as it was and the failure is returned.
-    static std::optional<FileError> WriteFile(const QString& filename, const QStringList& sl);
+    static std::optional<FileError> writeFile(const QString& filename, const QStringList& sl);
     // The same for lines that a generator put together.
-    static std::optional<FileError> WriteLines(const QString& filename, const GeneratedText& lines);
+    static std::optional<FileError> writeLines(const QString& filename, const GeneratedText& lines);
     // The value of the first line whose text before its first "=" equals key (any letter case).
-    static QString KeyValue(const QStringList& lines, const QString& key);
+    static QString keyValue(const QStringList& lines, const QString& key);
 
     // The OpenWebNet address (WHERE) of a function as its binding names it: the stored form
     // without its dot, "2" in front for a CEN+ key, "#4#0<bus>" after it on a local bus.
-    static QString BusWhere(int iType, const QString& sAdr, int iBus, int iCEN);
+    static QString busWhere(int iType, const QString& sAdr, int iBus, int iCEN);
     // The whole frame that a CEN scene or scenario module sends when it is switched.
-    static QString KeyFrame(int iType, const QString& sAdr, const QString& sCENKey, int iBus, int iCEN);
+    static QString keyFrame(int iType, const QString& sAdr, const QString& sCENKey, int iBus, int iCEN);
 
     // Rewrites bticino.items, openhabcloud.cfg, bticino.rules and bticino.sitemap from the rows. All
     // of them or none: when one cannot be written, every one stays as it was and the failure is
     // returned.
-    FileErrors SaveItems(const QList<FunctionEntry>& rows);
+    FileErrors saveItems(const QList<FunctionEntry>& rows);
     // Writes bticino.cfg, uuid and secret from the fields.
-    FileErrors SaveCfg();
+    FileErrors saveCfg();
     // Writes homekit.cfg for the gateway address ip.
-    FileErrors SaveHomekit(const QString& ip);
+    FileErrors saveHomekit(const QString& ip);
     // The lines of homekit.cfg for the gateway address ip.
-    static QStringList HomekitLines(const QString& ip);
+    static QStringList homekitLines(const QString& ip);
     // A new cloud identity: sets uuid and secret and writes both files.
-    FileErrors GenerateCloudkey();
+    FileErrors generateCloudkey();
     // strlength characters drawn uniformly from 0-9 and a-z by the system's secure generator.
-    static QString RandomString(int strlength);
+    static QString randomString(int strlength);
 
     // Repair: opening a project to work on it adds what it lacks (a cloud identity, mqtt.cfg).
     // ReadOnly: a look at the project by a tool that does not hold its lock writes nothing; what
@@ -126,7 +126,7 @@ public:
     // Throws FileReadError when a file cannot be read; what was done before stays done. Returns the
     // files it had to add to the project (a new cloud identity, the template mqtt.cfg) but could
     // not write.
-    FileErrors LoadFiles(FunctionList& lv, LoadMode mode = LoadMode::Repair);
+    FileErrors loadFiles(FunctionList& lv, LoadMode mode = LoadMode::Repair);
     // What the last LoadFiles found in the items file. Whoever backs the dropped lines up before a
     // save sets droppedLines to 0: from then on the save loses nothing that is not kept.
     ItemsFileReport itemsFileReport;
@@ -158,19 +158,19 @@ private:
     };
     // Reads one item line whose type word (of typeKind) is typeLength characters long. False when
     // the line gave neither a row nor a companion line.
-    bool ParseItemLine(QStringView line, qsizetype typeLength, QList<FunctionEntry>& rows,
+    bool parseItemLine(QStringView line, qsizetype typeLength, QList<FunctionEntry>& rows,
                        QList<CompanionLine>& companions, int typeKind) const;
     // The row an item line gives, from the blank after its type word on; nothing for a line that
     // holds no function (a companion line among them).
-    static std::optional<FunctionEntry> ReadRow(QStringView text, int typeKind);
+    static std::optional<FunctionEntry> readRow(QStringView text, int typeKind);
     // The row as a save and a load give it back, so that loading what a save wrote gives the same
     // list again. Most rows are read back as they are; some are written otherwise than the file
     // had them (a one-digit CEN key gets its leading "0"), and then the row is the one read back.
     // A row that a save would change again at every round (an address such as "03,,," that the
     // bus form cannot hold) has no such form: nothing, and its line is dropped.
-    std::optional<FunctionEntry> SettledRow(const FunctionEntry& row, QStringView line) const;
+    std::optional<FunctionEntry> settledRow(const FunctionEntry& row, QStringView line) const;
     // Returns how many companion lines marked no row.
-    static qsizetype ApplyCompanionLines(QList<FunctionEntry>& rows, const QList<CompanionLine>& companions);
+    static qsizetype applyCompanionLines(QList<FunctionEntry>& rows, const QList<CompanionLine>& companions);
 
     // One function's lines in the items file, and the names it exposes to voice assistants.
     struct ItemLines
@@ -179,15 +179,15 @@ private:
         QString companion;   // the item that Alexa or Siri drive for a blind; empty for others
         QStringList exposed; // the function's own name and its companion's, when voice control is on
     };
-    ItemLines BuildItemLine(const FunctionEntry& v) const;
+    ItemLines buildItemLine(const FunctionEntry& v) const;
     // The items file, calling visit with each row that has an item and its lines.
     using ItemVisitor = std::function<void(const FunctionEntry&, const ItemLines&)>;
     GeneratedText itemsFile(const QList<FunctionEntry>& rows, const ItemVisitor& visit) const;
-    static QString BuildBinding(int iType, const QString& sAdr, const QString& sCENKey, int iBus, int iCEN);
-    static QStringList BuildCloudFile(const QStringList& exposed);
+    static QString buildBinding(int iType, const QString& sAdr, const QString& sCENKey, int iBus, int iCEN);
+    static QStringList buildCloudFile(const QStringList& exposed);
     // Writes the (file name, lines) pairs into the project folder as one change: all of them or,
     // on a failure, none (a crash in between included); the failure is returned.
-    FileErrors WriteProjectFiles(const QList<std::pair<QString, GeneratedText>>& files) const;
+    FileErrors writeProjectFiles(const QList<std::pair<QString, GeneratedText>>& files) const;
 
     const Language& m_language;
     QString m_cfgDir;

@@ -29,7 +29,7 @@ qsizetype escapeLength(const QString& label, qsizetype at)
 
 } // namespace
 
-QString RejectedLabelPiece(const QString& label)
+QString rejectedLabelPiece(const QString& label)
 {
     for (qsizetype at = label.indexOf(u'\\'); at >= 0; at = label.indexOf(u'\\', at)) {
         const qsizetype length = escapeLength(label, at);
@@ -40,7 +40,7 @@ QString RejectedLabelPiece(const QString& label)
     return {};
 }
 
-bool IsSitemapOrRulesKeyword(const QString& name)
+bool isSitemapOrRulesKeyword(const QString& name)
 {
     static const QSet<QString> keywords = {
         // the sitemap language
@@ -61,7 +61,7 @@ bool IsSitemapOrRulesKeyword(const QString& name)
     return keywords.contains(name);
 }
 
-QString QuotedText(QStringView text)
+QString quotedText(QStringView text)
 {
     QString quoted;
     quoted.reserve(text.size() + 2);
@@ -75,7 +75,7 @@ QString QuotedText(QStringView text)
     return quoted;
 }
 
-std::optional<QString> UnquotedText(QStringView quoted)
+std::optional<QString> unquotedText(QStringView quoted)
 {
     if (quoted.size() < 3 || !quoted.startsWith(u'"') || !quoted.endsWith(u'"'))
         return std::nullopt;

@@ -79,14 +79,14 @@ ProjectCheck::ProjectCheck(const OpenHabGenerator& openHab, const QList<Function
 {
 }
 
-bool ProjectCheck::Run(QStringList& problems)
+bool ProjectCheck::run(QStringList& problems)
 {
-    DuplicateAddresses(problems);
-    DuplicateAliases(problems);
-    MissingGroups(problems);
-    EmptyScenes(problems);
-    RejectedByOpenHab(problems);
-    return SaveAndLoad(problems);
+    duplicateAddresses(problems);
+    duplicateAliases(problems);
+    missingGroups(problems);
+    emptyScenes(problems);
+    rejectedByOpenHab(problems);
+    return saveAndLoad(problems);
 }
 
 QStringList ProjectCheck::warnings() const
@@ -99,19 +99,19 @@ QStringList ProjectCheck::openHab5LeftOut() const
     return OpenHab5Export(m_openHab, m_rows).leftOut();
 }
 
-QString ProjectCheck::Named(const FunctionEntry& row) const
+QString ProjectCheck::named(const FunctionEntry& row) const
 {
     return row.alias + u' ' + quoted(row.label);
 }
 
-QString ProjectCheck::GroupNamed(const QString& name) const
+QString ProjectCheck::groupNamed(const QString& name) const
 {
     return m_language.getMsg(Msg::Group) + u' ' + quoted(GroupLabel(m_openHab.groupLabels, name));
 }
 
 // Two functions of a kind on the same address drive the same device. A CEN scene or scenario is
 // one key of its address, so the key belongs to its address; individual scenes have none.
-void ProjectCheck::DuplicateAddresses(QStringList& problems) const
+void ProjectCheck::duplicateAddresses(QStringList& problems) const
 {
     RowGroups sameAddress;
     for (int i = 0; i < m_rows.size(); ++i) {
@@ -134,7 +134,7 @@ void ProjectCheck::DuplicateAddresses(QStringList& problems) const
             address += u' ' + m_fieldCaptions.value(4) + u' ' + Vocabulary::keyText(first);
         QStringList names;
         for (int row : rows)
-            names << Named(m_rows.at(row));
+            names << named(m_rows.at(row));
         problems << m_language.getMsg(Msg::CheckDuplicateAddress,
                                       address + u" ("_s + m_kindNames.value(first.kind) + u')',
                                       names.join(u", "_s));
@@ -142,7 +142,7 @@ void ProjectCheck::DuplicateAddresses(QStringList& problems) const
 }
 
 // openHAB knows an item by its alias; a second item of the same name replaces the first.
-void ProjectCheck::DuplicateAliases(QStringList& problems) const
+void ProjectCheck::duplicateAliases(QStringList& problems) const
 {
     RowGroups sameAlias;
     for (int i = 0; i < m_rows.size(); ++i)
@@ -159,7 +159,7 @@ void ProjectCheck::DuplicateAliases(QStringList& problems) const
 }
 
 // An item in a group that the items file does not declare belongs to no group on the gateway.
-void ProjectCheck::MissingGroups(QStringList& problems) const
+void ProjectCheck::missingGroups(QStringList& problems) const
 {
     // The group list can be long; only the names the rows use are collected and looked up in it.
     QSet<QStringView> used;
@@ -184,8 +184,8 @@ void ProjectCheck::MissingGroups(QStringList& problems) const
     for (const QString& name : users.keys()) {
         QStringList names;
         for (int row : users.rows(name)) {
-            if (names.isEmpty() || names.constLast() != Named(m_rows.at(row)))
-                names << Named(m_rows.at(row));
+            if (names.isEmpty() || names.constLast() != named(m_rows.at(row)))
+                names << named(m_rows.at(row));
         }
         problems << m_language.getMsg(Msg::CheckMissingGroup, quoted(name), names.join(u", "_s));
     }
@@ -194,7 +194,7 @@ void ProjectCheck::MissingGroups(QStringList& problems) const
 // Membership is decided exactly as the rules generator decides it (IsInGroup: whole names, letter
 // case counting), so a scene reported here is one whose rule switches nothing. The groups that have
 // members are collected once, so the check does not walk the list for every scene.
-void ProjectCheck::EmptyScenes(QStringList& problems) const
+void ProjectCheck::emptyScenes(QStringList& problems) const
 {
     QSet<QStringView> groupsWithMembers;
     bool bHasBlind = false;
@@ -214,28 +214,28 @@ void ProjectCheck::EmptyScenes(QStringList& problems) const
         if (bStopAll ? bHasBlind : groupsWithMembers.contains(scene.groups))
             continue;
         const QString none =
-            bStopAll ? m_kindNames.value(FunctionEntry::Automation) : GroupNamed(scene.groups);
-        problems << m_language.getMsg(Msg::CheckEmptyScene, Named(scene), none);
+            bStopAll ? m_kindNames.value(FunctionEntry::Automation) : groupNamed(scene.groups);
+        problems << m_language.getMsg(Msg::CheckEmptyScene, named(scene), none);
     }
 }
 
 // A hand-edited or received items file can hold what the program's own editors refuse; openHAB
 // then rejects the file, the sitemap or the rules on the gateway.
-void ProjectCheck::RejectedByOpenHab(QStringList& problems) const
+void ProjectCheck::rejectedByOpenHab(QStringList& problems) const
 {
     const auto reject = [&](const QString& what, const QString& piece) {
         problems << m_language.getMsg(Msg::CheckRejectedByOpenHab, what, quoted(piece));
     };
     for (const QString& name : m_openHab.slGroups) {
         if (!isValidGroupName(name))
-            reject(GroupNamed(name), name);
+            reject(groupNamed(name), name);
     }
     for (const FunctionEntry& row : m_rows) {
-        if (IsSitemapOrRulesKeyword(row.alias))
-            reject(Named(row), row.alias);
-        const QString piece = RejectedLabelPiece(row.label);
+        if (isSitemapOrRulesKeyword(row.alias))
+            reject(named(row), row.alias);
+        const QString piece = rejectedLabelPiece(row.label);
         if (!piece.isEmpty())
-            reject(Named(row), piece);
+            reject(named(row), piece);
     }
     // The project name is the sitemap's label.
     for (const QChar c : {u'"', u'\\'}) {
@@ -246,7 +246,7 @@ void ProjectCheck::RejectedByOpenHab(QStringList& problems) const
     }
 }
 
-bool ProjectCheck::SaveAndLoad(QStringList& problems)
+bool ProjectCheck::saveAndLoad(QStringList& problems)
 {
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -257,8 +257,8 @@ bool ProjectCheck::SaveAndLoad(QStringList& problems)
     OpenHabGenerator probe(m_language, m_openHab.sCfgDir());
     probe.setProjectValues(m_openHab.projectValues());
     probe.sProjPath = folder.path() + u'/';
-    FileErrors errors = probe.SaveCfg();
-    errors << probe.SaveItems(m_rows);
+    FileErrors errors = probe.saveCfg();
+    errors << probe.saveItems(m_rows);
     if (!errors.isEmpty()) {
         m_error = errors.constFirst().text(m_language);
         return false;
@@ -266,8 +266,8 @@ bool ProjectCheck::SaveAndLoad(QStringList& problems)
     FunctionList loaded;
     QStringList regenerated;
     try {
-        regenerated = OpenHabGenerator::ReadFile(probe.sProjPath + probe.sItemsFile, false);
-        probe.LoadFiles(loaded);
+        regenerated = OpenHabGenerator::readFile(probe.sProjPath + probe.sItemsFile, false);
+        probe.loadFiles(loaded);
     } catch (const FileReadError& e) {
         m_error = e.text(m_language);
         return false;
@@ -279,17 +279,17 @@ bool ProjectCheck::SaveAndLoad(QStringList& problems)
         for (const QString& group : m_openHab.slGroups) {
             if (!loadedGroups.contains(group) ||
                 probe.groupLabels.value(group) != m_openHab.groupLabels.value(group))
-                problems << m_language.getMsg(Msg::CheckLostOnSave, GroupNamed(group));
+                problems << m_language.getMsg(Msg::CheckLostOnSave, groupNamed(group));
         }
     }
-    CompareRows(loaded.entries(), problems);
-    CompareItemsFile(regenerated, problems);
+    compareRows(loaded.entries(), problems);
+    compareItemsFile(regenerated, problems);
     return true;
 }
 
 // The loader gives back the saved rows in order, leaving out the ones it cannot read, so each row
 // is met again at the next place that holds its alias and kind, or not at all.
-void ProjectCheck::CompareRows(const QList<FunctionEntry>& loaded, QStringList& problems) const
+void ProjectCheck::compareRows(const QList<FunctionEntry>& loaded, QStringList& problems) const
 {
     // Each field as the function list shows it.
     using Text = QString (*)(const FunctionEntry&, const QString& yes);
@@ -307,14 +307,14 @@ void ProjectCheck::CompareRows(const QList<FunctionEntry>& loaded, QStringList& 
     qsizetype next = 0;
     for (const FunctionEntry& row : m_rows) {
         if (next >= loaded.size() || loaded.at(next).alias != row.alias || loaded.at(next).kind != row.kind) {
-            problems << m_language.getMsg(Msg::CheckLostOnSave, Named(row));
+            problems << m_language.getMsg(Msg::CheckLostOnSave, named(row));
             continue;
         }
         const FunctionEntry& back = loaded.at(next++);
         for (const auto& [name, text] : fields) {
             if (text(row, yes) != text(back, yes))
                 problems << m_language.getMsg(Msg::CheckChangedOnSave,
-                                              Named(row) + u": "_s + name + u' ' + quoted(text(row, yes)),
+                                              named(row) + u": "_s + name + u' ' + quoted(text(row, yes)),
                                               quoted(text(back, yes)));
         }
     }
@@ -323,11 +323,11 @@ void ProjectCheck::CompareRows(const QList<FunctionEntry>& loaded, QStringList& 
 // The items file on disk is what a send delivers. A line that the program would not write again
 // from what it loaded (a label cut at a double quote, a line it cannot read) reaches the gateway
 // as it stands now and changes with the next save.
-void ProjectCheck::CompareItemsFile(const QStringList& regenerated, QStringList& problems) const
+void ProjectCheck::compareItemsFile(const QStringList& regenerated, QStringList& problems) const
 {
     QStringList onDisk;
     try {
-        onDisk = OpenHabGenerator::ReadFile(m_openHab.sProjPath + m_openHab.sItemsFile, false);
+        onDisk = OpenHabGenerator::readFile(m_openHab.sProjPath + m_openHab.sItemsFile, false);
     } catch (const FileReadError&) {
         // Loaded a moment ago; a file gone since is the next opening's error to report.
         return;

@@ -27,7 +27,7 @@ public:
 
     // Appends every problem found, check by check, in list order. False when the temporary save and
     // load could not be done; errorString() says why, and the checks before it have run.
-    bool Run(QStringList& problems);
+    bool run(QStringList& problems);
     // The traps of the bus that the project may hold on purpose (BusHints): worth a look, no fault.
     QStringList warnings() const;
     // The functions an export for openHAB 5 leaves out, each with the reason (OpenHab5Export): worth
@@ -36,17 +36,17 @@ public:
     const QString& errorString() const { return m_error; }
 
 private:
-    void DuplicateAddresses(QStringList& problems) const;
-    void DuplicateAliases(QStringList& problems) const;
-    void MissingGroups(QStringList& problems) const;
-    void EmptyScenes(QStringList& problems) const;
-    void RejectedByOpenHab(QStringList& problems) const;
-    bool SaveAndLoad(QStringList& problems);
-    void CompareRows(const QList<FunctionEntry>& loaded, QStringList& problems) const;
-    void CompareItemsFile(const QStringList& regenerated, QStringList& problems) const;
+    void duplicateAddresses(QStringList& problems) const;
+    void duplicateAliases(QStringList& problems) const;
+    void missingGroups(QStringList& problems) const;
+    void emptyScenes(QStringList& problems) const;
+    void rejectedByOpenHab(QStringList& problems) const;
+    bool saveAndLoad(QStringList& problems);
+    void compareRows(const QList<FunctionEntry>& loaded, QStringList& problems) const;
+    void compareItemsFile(const QStringList& regenerated, QStringList& problems) const;
 
-    QString Named(const FunctionEntry& row) const;
-    QString GroupNamed(const QString& name) const;
+    QString named(const FunctionEntry& row) const;
+    QString groupNamed(const QString& name) const;
 
     const OpenHabGenerator& m_openHab;
     const Language& m_language;

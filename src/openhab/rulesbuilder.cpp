@@ -150,12 +150,12 @@ void addSendCommand(GeneratedText& lines, const QString& sAlias, QStringView com
 
 RulesBuilder::RulesBuilder(const QList<FunctionEntry>& rows) : m_rows(rows) {}
 
-void RulesBuilder::BuildRowRules(const FunctionEntry& v)
+void RulesBuilder::buildRowRules(const FunctionEntry& v)
 {
     if (v.kind == FunctionEntry::GroupScene)
-        AddGroupRule(v);
+        addGroupRule(v);
     else if (v.kind == FunctionEntry::Automation && v.voiceOn())
-        AddAutomationRule(v);
+        addAutomationRule(v);
 }
 
 GeneratedText RulesBuilder::build()
@@ -170,7 +170,7 @@ GeneratedText RulesBuilder::build()
     return std::move(m_rules);
 }
 
-void RulesBuilder::IndexMembers()
+void RulesBuilder::indexMembers()
 {
     m_bIndexed = true;
     // Only the groups that scenes switch are indexed; no group has the empty name.
@@ -202,7 +202,7 @@ const RulesBuilder::MemberCommands& RulesBuilder::memberCommands(const QString& 
     if (const auto known = m_memberCommands.constFind(key); known != m_memberCommands.cend())
         return *known;
     if (!m_bIndexed)
-        IndexMembers();
+        indexMembers();
     // The stop-all scene stops every blind; any other scene switches the members of its group,
     // blinds moving up on ON unless the scene reverses them.
     const bool bStopAll = sGroups == Vocabulary::StopAllBlinds;
@@ -228,7 +228,7 @@ const RulesBuilder::MemberCommands& RulesBuilder::memberCommands(const QString& 
     return *m_memberCommands.insert(key, commands);
 }
 
-void RulesBuilder::AddGroupRule(const FunctionEntry& v)
+void RulesBuilder::addGroupRule(const FunctionEntry& v)
 {
     const MemberCommands& commands = memberCommands(v.groups, v.reverse);
     Values values;
@@ -242,7 +242,7 @@ void RulesBuilder::AddGroupRule(const FunctionEntry& v)
         m_rules.add(line);
 }
 
-void RulesBuilder::AddAutomationRule(const FunctionEntry& v)
+void RulesBuilder::addAutomationRule(const FunctionEntry& v)
 {
     // Siri and Google switch the companion on to close the blind; Alexa's "on" opens it.
     const QString item = v.alias + (v.homeVoice() ? Vocabulary::HomeSuffix : Vocabulary::AlexaSuffix);

@@ -20,7 +20,7 @@ public:
     explicit RulesBuilder(const QList<FunctionEntry>& rows);
 
     // Appends the rules of one function of the rows, given by its typed values.
-    void BuildRowRules(const FunctionEntry& v);
+    void buildRowRules(const FunctionEntry& v);
     // The rules file: every function's rules, then the start-up rule when one is needed. No lines
     // at all when there is nothing to rule. Hands the rules over: called once, after the last row.
     GeneratedText build();
@@ -34,10 +34,10 @@ private:
         GeneratedText off;
     };
     const MemberCommands& memberCommands(const QString& sGroups, bool bReverse);
-    void AddGroupRule(const FunctionEntry& v);
-    void AddAutomationRule(const FunctionEntry& v);
+    void addGroupRule(const FunctionEntry& v);
+    void addAutomationRule(const FunctionEntry& v);
     // Files every row under the groups it belongs to, once, before the first scene needs it.
-    void IndexMembers();
+    void indexMembers();
 
     const QList<FunctionEntry>& m_rows;
     // The rows a scene switches, in list order: the members of each group that a scene switches

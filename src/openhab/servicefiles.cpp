@@ -22,7 +22,7 @@ QString flagLine(const QString& name, bool value)
 
 } // namespace
 
-FileErrors OpenHabGenerator::SaveCfg()
+FileErrors OpenHabGenerator::saveCfg()
 {
     QStringList cfg;
     cfg << flagLine(u"reboot"_s, reboot) << flagLine(u"hmac"_s, hmac) << flagLine(u"settime"_s, settime);
@@ -30,17 +30,17 @@ FileErrors OpenHabGenerator::SaveCfg()
     cfg << u"webserver.passwd="_s + serverPass;
     if (!serverRescan.isEmpty())
         cfg << u"webserver.rescan_secs="_s + serverRescan;
-    return WriteProjectFiles({{sCfgFile, GeneratedText(cfg)},
+    return writeProjectFiles({{sCfgFile, GeneratedText(cfg)},
                               {sUUIDFile, GeneratedText({uuid})},
                               {sSecretFile, GeneratedText({secret})}});
 }
 
-FileErrors OpenHabGenerator::SaveHomekit(const QString& ip)
+FileErrors OpenHabGenerator::saveHomekit(const QString& ip)
 {
-    return WriteProjectFiles({{sHomeKitFile, GeneratedText(HomekitLines(ip))}});
+    return writeProjectFiles({{sHomeKitFile, GeneratedText(homekitLines(ip))}});
 }
 
-QStringList OpenHabGenerator::HomekitLines(const QString& ip)
+QStringList OpenHabGenerator::homekitLines(const QString& ip)
 {
     return {
         u"org.openhab.homekit:port=9124"_s,
@@ -55,16 +55,16 @@ QStringList OpenHabGenerator::HomekitLines(const QString& ip)
     };
 }
 
-FileErrors OpenHabGenerator::GenerateCloudkey()
+FileErrors OpenHabGenerator::generateCloudkey()
 {
     // The pair authenticates the gateway at the cloud service, so both come from the system's
     // secure generator.
     uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-    secret = RandomString(20);
-    return WriteProjectFiles({{sUUIDFile, GeneratedText({uuid})}, {sSecretFile, GeneratedText({secret})}});
+    secret = randomString(20);
+    return writeProjectFiles({{sUUIDFile, GeneratedText({uuid})}, {sSecretFile, GeneratedText({secret})}});
 }
 
-QString OpenHabGenerator::RandomString(int strlength)
+QString OpenHabGenerator::randomString(int strlength)
 {
     static constexpr char16_t alphabet[] = u"0123456789abcdefghijklmnopqrstuvwxyz";
     constexpr int alphabetSize = int(std::size(alphabet)) - 1;
@@ -75,13 +75,13 @@ QString OpenHabGenerator::RandomString(int strlength)
     return text;
 }
 
-QStringList OpenHabGenerator::BuildCloudFile(const QStringList& exposed)
+QStringList OpenHabGenerator::buildCloudFile(const QStringList& exposed)
 {
     return {u"baseURL="_s + QStringView(CloudServiceBaseUrl), u"mode=remote"_s,
             u"expose="_s + exposed.join(u',')};
 }
 
-FileErrors OpenHabGenerator::WriteProjectFiles(const QList<std::pair<QString, GeneratedText>>& files) const
+FileErrors OpenHabGenerator::writeProjectFiles(const QList<std::pair<QString, GeneratedText>>& files) const
 {
     // Without a project folder the names would point into the working directory.
     if (sProjPath.isEmpty())

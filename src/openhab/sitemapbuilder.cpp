@@ -18,7 +18,7 @@ SitemapBuilder::SitemapBuilder(const Language& language, bool bKindFrames, const
 {
     if (bKindFrames) {
         for (int kind = 0; kind < FunctionEntry::KindCount; ++kind)
-            m_frames.append({KindFrameLabel(kind), {}});
+            m_frames.append({kindFrameLabel(kind), {}});
         return;
     }
     for (const QString& group : slGroups) {
@@ -30,13 +30,13 @@ SitemapBuilder::SitemapBuilder(const Language& language, bool bKindFrames, const
     m_frames.append({language.getMsg(Msg::FrameGeneral), {}});
 }
 
-void SitemapBuilder::Add(int iType, const QString& sAlias, const QString& sGroups)
+void SitemapBuilder::add(int iType, const QString& sAlias, const QString& sGroups)
 {
     if (!m_bKindFrames) {
-        for (const qsizetype frame : GroupFramesOf(sGroups))
-            AddSitemapElement(m_frames[frame].lines, iType, sAlias);
+        for (const qsizetype frame : groupFramesOf(sGroups))
+            addSitemapElement(m_frames[frame].lines, iType, sAlias);
     } else if (iType >= 0 && iType < m_frames.size()) {
-        AddSitemapElement(m_frames[iType].lines, iType, sAlias);
+        addSitemapElement(m_frames[iType].lines, iType, sAlias);
     }
 }
 
@@ -50,7 +50,7 @@ GeneratedText SitemapBuilder::build(const QString& sProj) const
     for (const Frame& frame : m_frames) {
         if (frame.lines.isEmpty())
             continue;
-        sl.add(u"  Frame label="_s + QuotedText(frame.label) + u" {"_s);
+        sl.add(u"  Frame label="_s + quotedText(frame.label) + u" {"_s);
         sl.append(frame.lines);
         sl.add(u"  }"_s);
     }
@@ -58,7 +58,7 @@ GeneratedText SitemapBuilder::build(const QString& sProj) const
     return sl;
 }
 
-void SitemapBuilder::AddSitemapElement(GeneratedText& lines, int iType, const QString& sAlias) const
+void SitemapBuilder::addSitemapElement(GeneratedText& lines, int iType, const QString& sAlias) const
 {
     // Indented for its frame.
     switch (iType) {
@@ -74,7 +74,7 @@ void SitemapBuilder::AddSitemapElement(GeneratedText& lines, int iType, const QS
     }
 }
 
-QString SitemapBuilder::KindFrameLabel(int iType) const
+QString SitemapBuilder::kindFrameLabel(int iType) const
 {
     static constexpr Msg labels[FunctionEntry::KindCount] = {Msg::KindLights,    Msg::KindDimmers,
                                                              Msg::KindBlinds,    Msg::KindCen,
@@ -82,7 +82,7 @@ QString SitemapBuilder::KindFrameLabel(int iType) const
     return m_language.getMsg(labels[iType]);
 }
 
-SitemapBuilder::FrameIndexes SitemapBuilder::GroupFramesOf(const QString& sGroups) const
+SitemapBuilder::FrameIndexes SitemapBuilder::groupFramesOf(const QString& sGroups) const
 {
     // Functions without a group, and the scene that stops every blind, belong to the general frame.
     if (sGroups.isEmpty() || sGroups == Vocabulary::StopAllBlinds)

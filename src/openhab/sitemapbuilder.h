@@ -24,7 +24,7 @@ public:
                    const GroupLabels& labels);
 
     // Files the element of one function under its frame(s).
-    void Add(int iType, const QString& sAlias, const QString& sGroups);
+    void add(int iType, const QString& sAlias, const QString& sGroups);
     // The sitemap labelled sProj; no lines at all when no frame holds an element.
     GeneratedText build(const QString& sProj) const;
 
@@ -36,11 +36,11 @@ private:
     };
 
     // Appends the function's element to a frame's lines.
-    void AddSitemapElement(GeneratedText& lines, int iType, const QString& sAlias) const;
-    QString KindFrameLabel(int iType) const;
+    void addSitemapElement(GeneratedText& lines, int iType, const QString& sAlias) const;
+    QString kindFrameLabel(int iType) const;
     // The frames of the group layout that show a function of the groups text sGroups.
     using FrameIndexes = QVarLengthArray<qsizetype, 8>;
-    FrameIndexes GroupFramesOf(const QString& sGroups) const;
+    FrameIndexes groupFramesOf(const QString& sGroups) const;
 
     const Language& m_language;
     bool m_bKindFrames;

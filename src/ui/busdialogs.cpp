@@ -93,7 +93,7 @@ BusTestDialog::BusTestDialog(Program& program, QWidget* parent)
     });
 }
 
-void BusTestDialog::Run(int row)
+void BusTestDialog::run(int row)
 {
     const QList<FunctionEntry>& rows = m_program.mainWindow->items().entries();
     const FunctionEntry& entry = rows.at(row);
@@ -157,7 +157,7 @@ BusDiscoverDialog::BusDiscoverDialog(Program& program, QWidget* parent)
     });
 }
 
-void BusDiscoverDialog::Run()
+void BusDiscoverDialog::run()
 {
     const Language& language = m_program.language;
     // In the language chosen now, which may have changed since the last search.
@@ -253,7 +253,7 @@ void BusDiscoverDialog::addMarked()
     if (added == 0)
         return;
     Vocabulary::renumberAliases(items);
-    for (const FileError& failure : m_program.openHab.SaveItems(items.entries()))
+    for (const FileError& failure : m_program.openHab.saveItems(items.entries()))
         m_program.prompts.error(failure.text(m_program.language));
     fillList();
 }
@@ -271,10 +271,10 @@ BusMenu::BusMenu(Program& program, MainWindow& window, QMenu* menu)
     connect(pmTestFunction, &QAction::triggered, this, [this] {
         const int row = m_window.lvItems->selectedRow();
         if (row >= 0 && row < m_window.items().count())
-            testDialog->Run(row);
+            testDialog->run(row);
     });
     connect(pmFindDevices, &QAction::triggered, this, [this] {
-        discoverDialog->Run();
+        discoverDialog->run();
         m_window.recordChange();
     });
     connect(menu, &QMenu::aboutToShow, this, &BusMenu::update);

@@ -29,7 +29,7 @@ public:
     BusTestDialog(Program& program, QWidget* parent = nullptr);
 
     // Opens the dialog and starts the test of row of the main window's list.
-    void Run(int row);
+    void run(int row);
 
     QLabel* lblBusStatus = nullptr;
     QPushButton* btnClose = nullptr;
@@ -54,7 +54,7 @@ public:
     BusDiscoverDialog(Program& program, QWidget* parent = nullptr);
 
     // Opens the dialog and starts the search.
-    void Run();
+    void run();
 
     QLabel* lblBusStatus = nullptr;
     // Three sections: found in the project, found and missing (checkable), silent.

@@ -464,7 +464,7 @@ void FunctionEditor::DoEdit(int row, FunctionList& lv)
     edBez->setText(v.label);
 
     FillAddressLists();
-    const FunctionCheck::Input edited = FunctionCheck::EditedAddress(v.address, v.kind);
+    const FunctionCheck::Input edited = FunctionCheck::editedAddress(v.address, v.kind);
     edAdresse->setText(edited.address);
     const int kindAt = int(edited.addressKind);
     cbAdrArt->setCurrentIndex(kindAt < cbAdrArt->count() ? kindAt : 0);
@@ -702,7 +702,7 @@ QString FunctionEditor::ValidateInput(int iType)
                                edCENKey->text(),
                                AddressKind(cbAdrArt->currentIndex()),
                                cbSzene->currentIndex() >= 0};
-    const std::optional<Problem> problem = FunctionCheck::Validate(input);
+    const std::optional<Problem> problem = FunctionCheck::validate(input);
     const QString error = problem ? problem->text(m_program.language) : QString();
     if (iType != FunctionEntry::GroupScene) {
         edCENKey->setText(input.key);
@@ -765,12 +765,12 @@ void FunctionEditor::btnSaveClick()
     }
 
     Vocabulary::renumberAliases(*lvItems);
-    SaveItems(*lvItems);
+    saveItems(*lvItems);
     accept();
 }
 
-void FunctionEditor::SaveItems(const FunctionList& lv)
+void FunctionEditor::saveItems(const FunctionList& lv)
 {
-    for (const FileError& failure : m_program.openHab.SaveItems(lv.entries()))
+    for (const FileError& failure : m_program.openHab.saveItems(lv.entries()))
         m_program.prompts.error(failure.text(m_program.language));
 }

@@ -130,7 +130,7 @@ private:
     void btnGroupsClick();
     QString ValidateInput(int iType);
     void btnSaveClick();
-    void SaveItems(const FunctionList& lv);
+    void saveItems(const FunctionList& lv);
 
     void pressKind(int iType);
     QString checkedGroups() const;

@@ -218,7 +218,7 @@ void GroupEditor::btnSaveClick()
         return;
     m_program.openHab.slGroups = groupNames();
     m_program.openHab.groupLabels = groupLabels();
-    for (const FileError& failure : m_program.openHab.SaveItems(m_rows))
+    for (const FileError& failure : m_program.openHab.saveItems(m_rows))
         m_program.prompts.error(failure.text(m_program.language));
     accept();
 }

@@ -494,7 +494,7 @@ void MainWindow::stepHistory(int direction)
         return;
     const ProjectState before = currentState();
     applyState(m_history.neighbour(direction));
-    const FileErrors failures = m_program.openHab.SaveItems(m_items.entries());
+    const FileErrors failures = m_program.openHab.saveItems(m_items.entries());
     if (failures.isEmpty()) {
         m_history.step(direction);
     } else {
@@ -627,9 +627,9 @@ void MainWindow::editItem(int row)
     recordChange();
 }
 
-void MainWindow::SaveItems()
+void MainWindow::saveItems()
 {
-    for (const FileError& failure : m_program.openHab.SaveItems(m_items.entries()))
+    for (const FileError& failure : m_program.openHab.saveItems(m_items.entries()))
         m_program.prompts.error(failure.text(m_program.language));
     recordChange();
 }
@@ -645,7 +645,7 @@ void MainWindow::deleteItems()
         !PrepareItemsSave())
         return;
     m_items.removeChecked();
-    SaveItems();
+    saveItems();
 }
 
 void MainWindow::deleteSelected()
@@ -656,7 +656,7 @@ void MainWindow::deleteSelected()
         !PrepareItemsSave())
         return;
     m_items.removeAt(row);
-    SaveItems();
+    saveItems();
 }
 
 void MainWindow::switchGroupView()
@@ -672,7 +672,7 @@ void MainWindow::sortItems()
     if (!PrepareItemsSave())
         return;
     m_items.sortByLabel();
-    SaveItems();
+    saveItems();
 }
 
 void MainWindow::moveSelected(int offset)
@@ -691,7 +691,7 @@ void MainWindow::ExchangeItems(FunctionList& lv, int i, int j)
     const FunctionEntry second = lv.at(j);
     lv.replace(i, second);
     lv.replace(j, first);
-    SaveItems();
+    saveItems();
 }
 
 void MainWindow::exportCsv()
@@ -737,7 +737,7 @@ void MainWindow::importCsv()
         prompts.error(result.problem().text(language));
         return;
     }
-    const QStringList report = CsvImport::Report(*result, language);
+    const QStringList report = CsvImport::report(*result, language);
     if (result->unreadable || (result->rows.isEmpty() && !report.isEmpty())) {
         prompts.error(report.join(QLatin1Char('\n')));
         return;

@@ -127,7 +127,7 @@ private:
     void importCsv();
     void exportOpenHab5();
     void restoreBackup();
-    void SaveItems();
+    void saveItems();
     ProjectState currentState() const;
     // Undo (-1) or redo (+1): the state the step leads to is saved like any change, and only a
     // saved state counts as the step taken.

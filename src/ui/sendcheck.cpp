@@ -29,11 +29,11 @@ bool ConfirmSendAfterCheck(Program& program)
     QStringList findings;
     QStringList warnings;
     try {
-        disk.LoadFiles(rows);
+        disk.loadFiles(rows);
         ProjectCheck check(disk, rows.entries());
         // A check that could not be finished is a finding as well: what it would have found is
         // unknown.
-        if (!check.Run(findings))
+        if (!check.run(findings))
             findings << check.errorString();
         warnings = check.warnings();
     } catch (const FileReadError& e) {

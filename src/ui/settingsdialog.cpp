@@ -268,7 +268,7 @@ void SettingsDialog::Save()
     // The gateway has to restart openHAB to take new bus-server settings; the next send asks it to.
     openHab.reboot = true;
 
-    const FileErrors errors = openHab.SaveCfg();
+    const FileErrors errors = openHab.saveCfg();
     for (const FileError& error : errors)
         m_program.prompts.error(error.text(m_program.language));
     // A file that was not written stays as it was: the dialog stays open, so the user can try again.

@@ -19,7 +19,7 @@ namespace CsvImportRun {
     if (!file.open(QIODevice::ReadOnly))
         return FileReadError(QDir::toNativeSeparators(fileName), file.errorString()).problem();
     // One byte beyond the reader's bound is enough to have a longer file refused.
-    return CsvImport::Read(file.read(CsvReader::MaxBytes + 1), openHab);
+    return CsvImport::read(file.read(CsvReader::MaxBytes + 1), openHab);
 }
 
 QList<FunctionEntry> combine(const QList<FunctionEntry>& current, const QList<FunctionEntry>& imported,
@@ -41,7 +41,7 @@ Outcome save(OpenHabGenerator& openHab, const QList<FunctionEntry>& rows)
             BackupKind::BeforeSave, {OpenHabGenerator::sItemsFile, OpenHabGenerator::sCloudFile,
                                      OpenHabGenerator::sRulesFile, OpenHabGenerator::sSitemapFile}))
         return outcome.fail(Problem{Msg::SaveBackupFailed, *failure});
-    for (const FileError& failure : openHab.SaveItems(rows))
+    for (const FileError& failure : openHab.saveItems(rows))
         outcome.fail(failure.problem());
     return outcome;
 }

@@ -129,7 +129,7 @@ bool Workspace::loadSelected(FunctionList& lv, Notices& notices)
     m_openHab.sProjPath = projectFolder(selectedProject());
     m_openHab.sProj = selectedProject();
     try {
-        for (const FileError& error : m_openHab.LoadFiles(lv))
+        for (const FileError& error : m_openHab.loadFiles(lv))
             notices << Notice::error(error.problem());
     } catch (const FileReadError& e) {
         notices << Notice::error(e.problem());

@@ -377,8 +377,8 @@ void TestCli::regenerateWritesWhatTheProgramWrites()
     openHab.sProjPath = reference.projectsDir() + u"Demo/"_s;
     openHab.sProj = u"Demo"_s;
     FunctionList rows;
-    openHab.LoadFiles(rows);
-    QVERIFY(openHab.SaveItems(rows.entries()).isEmpty());
+    openHab.loadFiles(rows);
+    QVERIFY(openHab.saveItems(rows.entries()).isEmpty());
 
     // Without its generated files, so that regenerate has to write them all.
     for (const QString& name : {u"bticino.rules"_s, u"bticino.sitemap"_s, u"openhabcloud.cfg"_s})

@@ -280,7 +280,7 @@ void TestTransfer::send()
     QFETCH(QByteArray, commandsAfter);
     TransferProject& project = *m_project;
     project.openHab.reboot = reboot;
-    QVERIFY(project.openHab.SaveCfg().isEmpty());
+    QVERIFY(project.openHab.saveCfg().isEmpty());
     const QByteArray cfgBefore = readBytes(project.file(QStringLiteral("bticino.cfg")));
     QMap<QString, QByteArray> expected;
     for (const auto& [file, key] : gatewayKeys())
@@ -569,7 +569,7 @@ void TestTransfer::sendFailureChangesNothing()
     QFETCH(QString, message);
     QVERIFY(run(*m_project, TransferMode::Send));
     m_project->openHab.reboot = true;
-    QVERIFY(m_project->openHab.SaveCfg().isEmpty());
+    QVERIFY(m_project->openHab.saveCfg().isEmpty());
     cli({QStringLiteral("RPUSH"), QStringLiteral("cmds"), QStringLiteral("old")});
     m_now = PcTime + 3 * 3600; // asks the gateway to set its clock
     const QString rules = m_project->file(QStringLiteral("bticino.rules"));
@@ -624,7 +624,7 @@ void TestTransfer::sendCutAnywhereLeavesOldOrNew()
         QVERIFY(run(project, TransferMode::Send));
         project.openHab.serverPort = QStringLiteral("20001");
         project.openHab.reboot = true;
-        QVERIFY(project.openHab.SaveCfg().isEmpty());
+        QVERIFY(project.openHab.saveCfg().isEmpty());
         QVERIFY(writeBytes(project.file(QStringLiteral("bticino.items")), "Switch SWITCH_9 \"Neu\"\r\n"));
         m_view = RecordingView();
     };

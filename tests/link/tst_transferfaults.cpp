@@ -28,7 +28,7 @@ QList<QByteArray> readBack(const TransferProject& project)
     QList<QByteArray> replies;
     for (const auto& [file, key] : gatewayKeys()) {
         replies << bulk(file == OpenHabGenerator::sHomeKitFile
-                            ? OpenHabGenerator::HomekitLines(QStringLiteral("127.0.0.1"))
+                            ? OpenHabGenerator::homekitLines(QStringLiteral("127.0.0.1"))
                                   .join(QStringLiteral("\r\n"))
                                   .toUtf8()
                             : ReadTransferText(project.file(file)))

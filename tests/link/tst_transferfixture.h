@@ -109,7 +109,7 @@ public:
             "Switch SWITCH_2 \"Café € ł\" <light> {bticino=\"if=webserver;who=1;what=0;where=0113\"}\r\n";
         if (withSceneCommands)
             items += "Switch GROUP_1 \"Alles aus\" {mqtt=\">[cmdbroker:varuno/cmd:command:*:default]\"}\r\n";
-        return openHab.SaveCfg().isEmpty() && writeBytes(file(QStringLiteral("bticino.items")), items) &&
+        return openHab.saveCfg().isEmpty() && writeBytes(file(QStringLiteral("bticino.items")), items) &&
                writeBytes(file(QStringLiteral("openhabcloud.cfg")),
                           "baseURL=https://myopenhab.org/\r\nmode=remote\r\nexpose=SWITCH_1\r\n") &&
                writeBytes(file(QStringLiteral("bticino.rules")),

@@ -25,7 +25,7 @@ QString describe(const FunctionEntry& e)
                        e.alias,
                        e.label,
                        scene ? Vocabulary::addressText(e)
-                             : OpenHabGenerator::BusWhere(e.kind, e.address, e.bus, e.cen),
+                             : OpenHabGenerator::busWhere(e.kind, e.address, e.bus, e.cen),
                        Vocabulary::keyText(e),
                        Vocabulary::voiceText(e.voice, u"Ja"_s),
                        e.groups,
@@ -93,7 +93,7 @@ void TstCsvImport::exportReadsBack()
         m_openHab.slGroups = generator.groups();
         QList<FunctionEntry> rows = generator.functions(m_openHab.slGroups, sizes.bounded(25));
         Vocabulary::renumberAliases(rows);
-        QVERIFY(m_openHab.SaveItems(rows).isEmpty());
+        QVERIFY(m_openHab.saveItems(rows).isEmpty());
         QByteArray saved[std::size(files)];
         for (size_t i = 0; i < std::size(files); ++i)
             saved[i] = generated(files[i]);
@@ -103,14 +103,14 @@ void TstCsvImport::exportReadsBack()
                                                 Captions::groupHeaderTexts(m_language),
                                                 m_language.getMsg(Msg::Yes), m_language.getMsg(Msg::No));
         m_language.loadLanguage(u"Deutsch"_s);
-        CsvImport::Result result = CsvImport::Read(csv, m_openHab);
-        QCOMPARE(CsvImport::Report(result, m_language), QStringList());
+        CsvImport::Result result = CsvImport::read(csv, m_openHab);
+        QCOMPARE(CsvImport::report(result, m_language), QStringList());
         Vocabulary::renumberAliases(result.rows);
         QCOMPARE(result.rows.size(), rows.size());
         for (qsizetype i = 0; i < rows.size(); ++i)
             QCOMPARE(describe(result.rows.at(i)), describe(rows.at(i)));
 
-        QVERIFY(m_openHab.SaveItems(result.rows).isEmpty());
+        QVERIFY(m_openHab.saveItems(result.rows).isEmpty());
         for (size_t i = 0; i < std::size(files); ++i)
             QCOMPARE(generated(files[i]), saved[i]);
     }
@@ -175,10 +175,10 @@ void TstCsvImport::refusedRow()
     QFETCH(int, line);
     QFETCH(QString, reason);
     QFETCH(int, valid);
-    const CsvImport::Result result = CsvImport::Read(csv.toUtf8(), m_openHab);
+    const CsvImport::Result result = CsvImport::read(csv.toUtf8(), m_openHab);
     QCOMPARE(result.rows.size(), valid);
     QCOMPARE(result.unreadable, valid == 0);
-    QCOMPARE(CsvImport::Report(result, m_language),
+    QCOMPARE(CsvImport::report(result, m_language),
              QStringList{u"Zeile "_s + QString::number(line) + u": "_s + reason});
 }
 
@@ -193,8 +193,8 @@ void TstCsvImport::installersList()
                            ",OG,5 (++),2.7 (4),CEN scene,Taster\n"
                            "No,Stop all blinds/shutters,,,Individual scenes,Alles zu\n"
                            ",,,5,1,Wohnen\n";
-    const CsvImport::Result result = CsvImport::Read(csv, m_openHab);
-    QCOMPARE(CsvImport::Report(result, m_language), QStringList());
+    const CsvImport::Result result = CsvImport::read(csv, m_openHab);
+    QCOMPARE(CsvImport::report(result, m_language), QStringList());
     // Addresses as the bus reads them: a light point, a group, a CEN+ long press on local bus 4, an area.
     const QStringList expected = {u"0||Flur|13||Ja|EG, OG|"_s, u"2||Markise|#3||Siri/Home||"_s,
                                   u"3||Taster|227#4#04|5 (++)||OG|"_s, u"5||Alles zu||||_STOP_|Nein"_s,

@@ -99,10 +99,10 @@ void TstGeneratedBytes::addDemo(Sums& sums)
     openHab.sProj = u"Demo"_s;
     openHab.sProjPath = m_folder.projectsDir() + u"Demo/"_s;
     FunctionList rows;
-    openHab.LoadFiles(rows);
-    QVERIFY(openHab.SaveItems(rows.entries()).isEmpty());
-    QVERIFY(openHab.SaveCfg().isEmpty());
-    QVERIFY(openHab.SaveHomekit(u"127.0.0.1"_s).isEmpty());
+    openHab.loadFiles(rows);
+    QVERIFY(openHab.saveItems(rows.entries()).isEmpty());
+    QVERIFY(openHab.saveCfg().isEmpty());
+    QVERIFY(openHab.saveHomekit(u"127.0.0.1"_s).isEmpty());
     const QStringList names = QDir(openHab.sProjPath).entryList(QDir::Files, QDir::Name);
     QVERIFY(names.contains(openHab.sHomeKitFile));
     for (const QString& name : names)
@@ -124,7 +124,7 @@ void TstGeneratedBytes::addGeneratedProjects(Sums& sums, const QString& layout, 
     for (int project = 0; project < ProjectsPerCase; ++project) {
         openHab.slGroups = generator.groups();
         const QList<FunctionEntry> rows = generator.functions(openHab.slGroups, sizes.bounded(25));
-        QVERIFY(openHab.SaveItems(rows).isEmpty());
+        QVERIFY(openHab.saveItems(rows).isEmpty());
         const QString key =
             u"layout"_s + layout + u'-' + language + u'/' + QString::number(project).rightJustified(2, u'0');
         sums.insert(key, sumOfFiles(folder, names));

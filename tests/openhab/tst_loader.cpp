@@ -132,7 +132,7 @@ void TstLoader::workedExample()
             uR"(Switch CEN_4 "Badezimmer" <mediacontrol> ["Switchable"] )"_s + mqtt(u"*25*21#01*20115##"_s),
             uR"(Switch GROUPX_5 "Kinderzimmer" <groundfloor> (Erdgeschoss) ["Switchable"])"_s,
         }));
-    m_openHab.LoadFiles(m_list);
+    m_openHab.loadFiles(m_list);
 
     QCOMPARE(m_openHab.slGroups, QStringList({u"Erdgeschoss"_s, u"Lichter"_s}));
     QCOMPARE(describe(m_list), QStringList({
@@ -244,7 +244,7 @@ void TstLoader::itemLines()
 {
     QFETCH(QStringList, items);
     write(m_openHab.sItemsFile, lines(items));
-    m_openHab.LoadFiles(m_list);
+    m_openHab.loadFiles(m_list);
     QTEST(m_openHab.slGroups, "groups");
     QTEST(describe(m_list), "entries");
 }
@@ -277,7 +277,7 @@ void TstLoader::groupLabels()
     QFETCH(QString, name);
     QFETCH(QString, label);
     write(m_openHab.sItemsFile, lines({line}));
-    m_openHab.LoadFiles(m_list);
+    m_openHab.loadFiles(m_list);
     QCOMPARE(m_openHab.slGroups, QStringList{name});
     QCOMPARE(m_openHab.groupLabels.value(name), label);
     const QString saved = m_openHab.itemFiles(m_list.entries()).constFirst().second.text();
@@ -290,7 +290,7 @@ void TstLoader::voiceAndReversingAreValues()
     write(m_openHab.sItemsFile,
           itemsHeader + lines({uR"(Switch GROUPX_1 "Stopp" <groundfloor> (_STOP_) ["Switchable"])"_s}));
     m_language.loadLanguage(u"English"_s);
-    m_openHab.LoadFiles(m_list);
+    m_openHab.loadFiles(m_list);
     QCOMPARE(m_list.count(), 1);
     QCOMPARE(m_list.at(0).voice, FunctionEntry::Voice::On);
     QVERIFY(m_list.at(0).reverse);
@@ -302,7 +302,7 @@ void TstLoader::serverSettings()
     write(m_openHab.sCfgFile, lines({u"#reboot=TRUE"_s, u"#HMAC=true"_s, u"#settime=true"_s,
                                      u"#settime=false"_s, u"webserver.host=192.168.1.35"_s,
                                      u"WEBSERVER.PORT=20000"_s, u"webserver.passwd= 12345 "_s}));
-    m_openHab.LoadFiles(m_list);
+    m_openHab.loadFiles(m_list);
     QCOMPARE(m_openHab.serverIP, u"192.168.1.35"_s);
     QCOMPARE(m_openHab.serverPort, u"20000"_s);
     QCOMPARE(m_openHab.serverPass, u" 12345 "_s);
@@ -316,7 +316,7 @@ void TstLoader::identity()
 {
     write(m_openHab.sUUIDFile, "first\r\nsecond\r\n");
     write(m_openHab.sSecretFile, "\r\nnot this\r\n");
-    m_openHab.LoadFiles(m_list);
+    m_openHab.loadFiles(m_list);
     QCOMPARE(m_openHab.uuid, u"first"_s);
     QCOMPARE(m_openHab.secret, QString());
     QCOMPARE(readBytes(file(m_openHab.sSecretFile)), QByteArray("\r\nnot this\r\n"));
@@ -326,7 +326,7 @@ void TstLoader::emptyIdentityIsGenerated()
 {
     write(m_openHab.sUUIDFile, "\r\n");
     write(m_openHab.sSecretFile, "");
-    m_openHab.LoadFiles(m_list);
+    m_openHab.loadFiles(m_list);
     QVERIFY(QRegularExpression(u"^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}$"_s)
                 .match(m_openHab.uuid)
                 .hasMatch());
@@ -339,11 +339,11 @@ void TstLoader::mqttTemplateCopiedOnlyWhenMissing()
 {
     const QString mqttFile = file(m_openHab.sMQTTFile);
     QVERIFY(QFile::remove(mqttFile));
-    m_openHab.LoadFiles(m_list);
+    m_openHab.loadFiles(m_list);
     QCOMPARE(readBytes(mqttFile), readBytes(m_folder.configDir() + m_openHab.sMQTTFile));
 
     write(m_openHab.sMQTTFile, "own broker\r\n");
-    m_openHab.LoadFiles(m_list);
+    m_openHab.loadFiles(m_list);
     QCOMPARE(readBytes(mqttFile), QByteArray("own broker\r\n"));
 
     // Without a template the project simply stays without one.
@@ -351,7 +351,7 @@ void TstLoader::mqttTemplateCopiedOnlyWhenMissing()
     const auto restore = qScopeGuard([templ, bytes = readBytes(templ)] { writeBytes(templ, bytes); });
     QVERIFY(QFile::remove(mqttFile));
     QVERIFY(QFile::remove(templ));
-    m_openHab.LoadFiles(m_list);
+    m_openHab.loadFiles(m_list);
     QVERIFY(!QFile::exists(mqttFile));
 }
 
@@ -395,7 +395,7 @@ void TstLoader::unreadableFile()
     m_list.setEntries({old});
 
     try {
-        m_openHab.LoadFiles(m_list);
+        m_openHab.loadFiles(m_list);
         QFAIL("no error raised");
     } catch (const FileReadError& e) {
         const QString expected =
@@ -471,7 +471,7 @@ void TstLoader::garbage()
     // A good line after the garbage still loads.
     write(m_openHab.sItemsFile,
           items + "\r\nSwitch SWITCH_99 \"Gut\" {bticino=\"if=webserver;where=0112\"}\r\n");
-    m_openHab.LoadFiles(m_list);
+    m_openHab.loadFiles(m_list);
     QVERIFY(m_list.count() > 0);
     QCOMPARE(describe(m_list.at(m_list.count() - 1)), u"0|SWITCH_99|Gut|01.12||||Nein"_s);
 }
@@ -505,7 +505,7 @@ void TstLoader::whatASaveWouldLose()
     QFETCH(QByteArray, items);
     QFETCH(int, notUtf8Line);
     write(m_openHab.sItemsFile, items);
-    m_openHab.LoadFiles(m_list);
+    m_openHab.loadFiles(m_list);
     QCOMPARE(m_openHab.itemsFileReport.notUtf8Line.value_or(0), notUtf8Line);
     QTEST(int(m_openHab.itemsFileReport.droppedLines), "dropped");
 }

@@ -84,7 +84,7 @@ QStringList TstProjectCheck::check(const QList<TRow>& rows)
                        .normalized();
     ProjectCheck check(m_openHab, entries);
     QStringList problems;
-    if (!check.Run(problems))
+    if (!check.run(problems))
         qWarning() << check.errorString();
     return problems;
 }
@@ -250,7 +250,7 @@ void TstProjectCheck::rejectedLabelPiece()
 {
     QFETCH(QString, label);
     QFETCH(QString, piece);
-    QCOMPARE(RejectedLabelPiece(label), piece);
+    QCOMPARE(::rejectedLabelPiece(label), piece);
 }
 
 QTEST_GUILESS_MAIN(TstProjectCheck)

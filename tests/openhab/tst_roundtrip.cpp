@@ -117,20 +117,20 @@ void TstRoundtrip::saveLoadSave()
         m_openHab.slGroups = generator.groups();
         const QStringList groups = m_openHab.slGroups;
         const QList<FunctionEntry> rows = generator.functions(groups, sizes.bounded(25));
-        QVERIFY(m_openHab.SaveItems(rows).isEmpty());
+        QVERIFY(m_openHab.saveItems(rows).isEmpty());
         QByteArray saved[std::size(files)];
         for (size_t i = 0; i < std::size(files); ++i)
             saved[i] = generated(files[i]);
 
         m_language.loadLanguage(loadLanguage);
-        m_openHab.LoadFiles(m_list);
+        m_openHab.loadFiles(m_list);
         QCOMPARE(m_openHab.slGroups, groups);
         QCOMPARE(m_list.count(), rows.size());
         for (int i = 0; i < m_list.count(); ++i)
             QCOMPARE(describe(m_list.at(i)), describe(reloaded(rows.at(i))));
 
         m_language.loadLanguage(u"Deutsch"_s);
-        QVERIFY(m_openHab.SaveItems(m_list.entries()).isEmpty());
+        QVERIFY(m_openHab.saveItems(m_list.entries()).isEmpty());
         for (size_t i = 0; i < std::size(files); ++i) {
             const QByteArray again = generated(files[i]);
             // Line by line first, so that a failure shows the line that differs.

@@ -94,7 +94,7 @@ void TestSceneRules::compare(const QList<FunctionEntry>& rows)
     RulesBuilder builder(rows);
     QList<SceneLines> expected;
     for (const FunctionEntry& row : rows) {
-        builder.BuildRowRules(row);
+        builder.buildRowRules(row);
         if (row.kind == FunctionEntry::GroupScene)
             expected << searchedMembers(rows, row);
     }

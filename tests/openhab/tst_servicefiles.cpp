@@ -89,7 +89,7 @@ void TestServiceFiles::saveCfg()
     m_gen->uuid = identity;
     m_gen->secret = identity;
 
-    QCOMPARE(m_gen->SaveCfg(), FileErrors());
+    QCOMPARE(m_gen->saveCfg(), FileErrors());
     QCOMPARE(readBytes(projectFile(u"bticino.cfg"_s)), crlf(cfg));
     QCOMPARE(readBytes(projectFile(u"uuid"_s)), crlf({identity}));
     QCOMPARE(readBytes(projectFile(u"secret"_s)), crlf({identity}));
@@ -106,7 +106,7 @@ void TestServiceFiles::saveHomekit()
 {
     QFETCH(QString, ip);
 
-    QCOMPARE(m_gen->SaveHomekit(ip), FileErrors());
+    QCOMPARE(m_gen->saveHomekit(ip), FileErrors());
     QCOMPARE(readBytes(projectFile(u"homekit.cfg"_s)),
              crlf({
                  u"org.openhab.homekit:port=9124"_s,
@@ -128,7 +128,7 @@ void TestServiceFiles::generateCloudkey()
         u"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"_s);
     static const QRegularExpression secretForm(u"^[0-9a-z]{20}$"_s);
 
-    QCOMPARE(m_gen->GenerateCloudkey(), FileErrors());
+    QCOMPARE(m_gen->generateCloudkey(), FileErrors());
     const QString uuid = m_gen->uuid;
     const QString secret = m_gen->secret;
     QVERIFY2(uuidForm.match(uuid).hasMatch(), qPrintable(uuid));
@@ -136,7 +136,7 @@ void TestServiceFiles::generateCloudkey()
     QCOMPARE(readBytes(projectFile(u"uuid"_s)), crlf({uuid}));
     QCOMPARE(readBytes(projectFile(u"secret"_s)), crlf({secret}));
 
-    QCOMPARE(m_gen->GenerateCloudkey(), FileErrors());
+    QCOMPARE(m_gen->generateCloudkey(), FileErrors());
     QVERIFY(m_gen->uuid != uuid);
     QVERIFY(m_gen->secret != secret);
     QCOMPARE(readBytes(projectFile(u"secret"_s)), crlf({m_gen->secret}));
@@ -144,9 +144,9 @@ void TestServiceFiles::generateCloudkey()
 
 void TestServiceFiles::randomStringUsesEveryCharacter()
 {
-    QCOMPARE(OpenHabGenerator::RandomString(0), QString());
+    QCOMPARE(OpenHabGenerator::randomString(0), QString());
     // 3600 draws miss one of the 36 characters with a chance of about 1e-41.
-    const QString text = OpenHabGenerator::RandomString(3600);
+    const QString text = OpenHabGenerator::randomString(3600);
     QCOMPARE(text.size(), 3600);
     QSet<QChar> seen(text.begin(), text.end());
     const QString alphabet = u"0123456789abcdefghijklmnopqrstuvwxyz"_s;
@@ -207,7 +207,7 @@ void TestServiceFiles::failedWrite()
                                 .groups = u"_STOP_"_s,
                                 .alias = u"GROUP_1"_s,
                                 .kind = FunctionEntry::GroupScene};
-    const FileErrors errors = operation == u"SaveItems"_s ? m_gen->SaveItems({stopAll}) : m_gen->SaveCfg();
+    const FileErrors errors = operation == u"SaveItems"_s ? m_gen->saveItems({stopAll}) : m_gen->saveCfg();
 
     QStringList failedFiles;
     for (const FileError& error : errors) {

@@ -145,7 +145,7 @@ void TestSitemap::layout()
 
     if (!ini.isNull())
         QVERIFY(writeBytes(projectFile(u"project.ini"_s), ini));
-    QCOMPARE(m_gen->SaveItems(rows()), FileErrors());
+    QCOMPARE(m_gen->saveItems(rows()), FileErrors());
     QCOMPARE(readBytes(projectFile(u"bticino.sitemap"_s)), crlf(sitemap));
 }
 
@@ -162,7 +162,7 @@ void TestSitemap::emptyList()
 
     QVERIFY(writeBytes(projectFile(u"project.ini"_s), ini));
     QVERIFY(writeBytes(projectFile(u"bticino.sitemap"_s), "old\r\n"));
-    QCOMPARE(m_gen->SaveItems({}), FileErrors());
+    QCOMPARE(m_gen->saveItems({}), FileErrors());
     QCOMPARE(QFileInfo(projectFile(u"bticino.sitemap"_s)).size(), 0);
 }
 
@@ -183,7 +183,7 @@ void TestSitemap::followsLanguageAndLayoutAtEveryCall()
          .key = u"1"_s,
          .kind = FunctionEntry::CenScene}};
 
-    QCOMPARE(gen.SaveItems(list), FileErrors());
+    QCOMPARE(gen.saveItems(list), FileErrors());
     QCOMPARE(readBytes(projectFile(u"bticino.sitemap"_s)),
              crlf({uR"(sitemap bticino label="Haus" {)"_s, uR"(  Frame label="Dimmer" {)"_s,
                    u"    Slider item=DIMMER_1"_s, u"  }"_s, uR"(  Frame label="CEN" {)"_s,
@@ -191,7 +191,7 @@ void TestSitemap::followsLanguageAndLayoutAtEveryCall()
 
     language.loadLanguage(u"English"_s);
     QVERIFY(writeBytes(projectFile(u"project.ini"_s), projectIni("SITEMAP=2")));
-    QCOMPARE(gen.SaveItems(list), FileErrors());
+    QCOMPARE(gen.saveItems(list), FileErrors());
     QCOMPARE(readBytes(projectFile(u"bticino.sitemap"_s)),
              crlf({uR"(sitemap bticino label="Haus" {)"_s, uR"(  Frame label="Lichter" {)"_s,
                    uR"(    Switch item=CEN_2 mappings=[ON="Run"])"_s, u"  }"_s,

@@ -66,14 +66,14 @@ void TestTextFiles::readFile()
     QFETCH(QStringList, expected);
     const QString file = m_dir.filePath(QStringLiteral("read.txt"));
     QVERIFY(writeBytes(file, content));
-    QCOMPARE(OpenHabGenerator::ReadFile(file, keyValue), expected);
+    QCOMPARE(OpenHabGenerator::readFile(file, keyValue), expected);
 }
 
 void TestTextFiles::readMissingFileRaises()
 {
     const QString file = m_dir.filePath(QStringLiteral("missing.items"));
     try {
-        OpenHabGenerator::ReadFile(file, false);
+        OpenHabGenerator::readFile(file, false);
         QFAIL("no error raised");
     } catch (const FileReadError& error) {
         QVERIFY(error.text(builtIn).startsWith(QStringLiteral("Datei ") + QDir::toNativeSeparators(file) +
@@ -85,10 +85,10 @@ void TestTextFiles::readMissingFileRaises()
 void TestTextFiles::writeFile()
 {
     const QString file = m_dir.filePath(QStringLiteral("write.txt"));
-    QVERIFY(!OpenHabGenerator::WriteFile(file, {QStringLiteral("eins"), QString(), QStringLiteral("Grüße")}));
+    QVERIFY(!OpenHabGenerator::writeFile(file, {QStringLiteral("eins"), QString(), QStringLiteral("Grüße")}));
     QCOMPARE(readBytes(file), QByteArray("eins\r\n\r\nGr\xC3\xBC\xC3\x9F"
                                          "e\r\n"));
-    QVERIFY(!OpenHabGenerator::WriteFile(file, {}));
+    QVERIFY(!OpenHabGenerator::writeFile(file, {}));
     QVERIFY(QFile::exists(file));
     QCOMPARE(readBytes(file), QByteArray());
 }
@@ -105,15 +105,15 @@ void TestTextFiles::writeAndReadLongFile()
         expected += line.toUtf8() + "\r\n\r\n";
     }
     const QString file = m_dir.filePath(QStringLiteral("long.txt"));
-    QVERIFY(!OpenHabGenerator::WriteFile(file, lines));
+    QVERIFY(!OpenHabGenerator::writeFile(file, lines));
     QCOMPARE(readBytes(file), expected);
-    QCOMPARE(OpenHabGenerator::ReadFile(file, false), lines);
+    QCOMPARE(OpenHabGenerator::readFile(file, false), lines);
 }
 
 void TestTextFiles::writeIntoMissingFolder()
 {
     const QString file = m_dir.filePath(QStringLiteral("missing/x.txt"));
-    const std::optional<FileError> error = OpenHabGenerator::WriteFile(file, {QStringLiteral("x")});
+    const std::optional<FileError> error = OpenHabGenerator::writeFile(file, {QStringLiteral("x")});
     QVERIFY(error);
     QCOMPARE(error->fileName, QDir::toNativeSeparators(file));
     QVERIFY(!error->reason.isEmpty());
@@ -126,7 +126,7 @@ void TestTextFiles::failedWriteKeepsOldContent()
     // A folder standing where the file should go: the write fails and nothing in it is touched.
     const QString blocked = m_dir.filePath(QStringLiteral("blocked"));
     QVERIFY(writeBytes(blocked + QStringLiteral("/inside.txt"), "old\r\n"));
-    QVERIFY(OpenHabGenerator::WriteFile(blocked, {QStringLiteral("new")}).has_value());
+    QVERIFY(OpenHabGenerator::writeFile(blocked, {QStringLiteral("new")}).has_value());
     QCOMPARE(readBytes(blocked + QStringLiteral("/inside.txt")), QByteArray("old\r\n"));
 
     // A read-only file is refused rather than replaced (root may write anyway, so only checked
@@ -135,7 +135,7 @@ void TestTextFiles::failedWriteKeepsOldContent()
     QVERIFY(writeBytes(file, "old\r\n"));
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser));
     if (!QFileInfo(file).isWritable()) {
-        QVERIFY(OpenHabGenerator::WriteFile(file, {QStringLiteral("new")}).has_value());
+        QVERIFY(OpenHabGenerator::writeFile(file, {QStringLiteral("new")}).has_value());
         QCOMPARE(readBytes(file), QByteArray("old\r\n"));
     }
     // No temporary file is left behind.
@@ -147,10 +147,10 @@ void TestTextFiles::keyValue()
 {
     const QStringList lines = {QStringLiteral("webserver.host= 10.0.0.5 "),
                                QStringLiteral("WEBSERVER.HOST=second"), QStringLiteral("#reboot=true")};
-    QCOMPARE(OpenHabGenerator::KeyValue(lines, QStringLiteral("Webserver.Host")),
+    QCOMPARE(OpenHabGenerator::keyValue(lines, QStringLiteral("Webserver.Host")),
              QStringLiteral(" 10.0.0.5 "));
-    QCOMPARE(OpenHabGenerator::KeyValue(lines, QStringLiteral("#reboot")), QStringLiteral("true"));
-    QCOMPARE(OpenHabGenerator::KeyValue(lines, QStringLiteral("webserver.port")), QString());
+    QCOMPARE(OpenHabGenerator::keyValue(lines, QStringLiteral("#reboot")), QStringLiteral("true"));
+    QCOMPARE(OpenHabGenerator::keyValue(lines, QStringLiteral("webserver.port")), QString());
 }
 
 QTEST_GUILESS_MAIN(TestTextFiles)

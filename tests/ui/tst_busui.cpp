@@ -364,7 +364,7 @@ void BusWindowsTest::discoverShowsAndAddsDevices()
     QVERIFY(!dialog.btnAdd->isEnabled());
     QVERIFY(texts(0).contains(u"Licht/Schalter|07.15|SWITCH_15"_s));
     FunctionList reloaded;
-    program().openHab.LoadFiles(reloaded);
+    program().openHab.loadFiles(reloaded);
     QCOMPARE(reloaded.entries(), w().items().entries());
     QCOMPARE(reloaded.at(14).label, u"Licht/Schalter 07.15"_s);
     QVERIFY(m_prompts.shown.isEmpty());

@@ -116,7 +116,7 @@ void EditorSaveLoadTest::unchangedRowsComeBack()
         const QList<FunctionEntry> rows = generator.functions(groups, sizes.bounded(20));
         m_list.setEntries(rows);
         // The project on disk before the editor comes in; without rows nothing else writes it.
-        QVERIFY(m_openHab.SaveItems(rows).isEmpty());
+        QVERIFY(m_openHab.saveItems(rows).isEmpty());
         QStringList expected;
         for (int i = 0; i < rows.size(); ++i)
             expected << describe(reloaded(rows.at(i), i));
@@ -125,7 +125,7 @@ void EditorSaveLoadTest::unchangedRowsComeBack()
             QVERIFY2(saveUnchanged(i),
                      qPrintable(describe(m_list.at(i)) + u": "_s + m_prompts.shown.join(u"; "_s)));
 
-        m_openHab.LoadFiles(m_list);
+        m_openHab.loadFiles(m_list);
         QCOMPARE(m_openHab.slGroups, groups);
         QStringList loaded;
         for (const FunctionEntry& row : m_list.entries())

@@ -148,7 +148,7 @@ void FunctionEditorTest::start()
     QVERIFY(m_stack->startWorkspace().OpenSelectedProject(m_lv).ok);
     QCOMPARE(m_lv.count(), demoRows);
     // The demo's files are hand-written; from here on they are the generator's.
-    QVERIFY(m_stack->openHab().SaveItems(m_lv.entries()).isEmpty());
+    QVERIFY(m_stack->openHab().saveItems(m_lv.entries()).isEmpty());
 
     m_program = std::make_unique<Program>(Program{m_stack->openHab(), m_stack->language(), m_prompts});
     m_program->workspace = &m_stack->workspace();
@@ -930,7 +930,7 @@ void FunctionEditorTest::sessionLeavesWhatTheGeneratorWrites()
     fresh.sProjPath = other.path() + u'/';
     fresh.sProj = m_stack->openHab().sProj;
     fresh.slGroups = m_stack->openHab().slGroups;
-    QVERIFY(fresh.SaveItems(m_lv.entries()).isEmpty());
+    QVERIFY(fresh.saveItems(m_lv.entries()).isEmpty());
     for (const QString& name : savedFiles)
         QVERIFY2(readBytes(projectFile(name)) == readBytes(fresh.sProjPath + name), qPrintable(name));
     QVERIFY(items().contains(u"where=42#4#04"_s) && items().contains(u"*15*07*0115##"_s));

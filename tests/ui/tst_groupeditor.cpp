@@ -108,7 +108,7 @@ void GroupEditorTest::init()
     addRow(FunctionEntry::GroupScene, u"Kellerlicht"_s, QString(), u"Keller"_s);
     addRow(FunctionEntry::GroupScene, u"Alle Lichter"_s, QString(), u"Lichter"_s, true);
     addRow(FunctionEntry::GroupScene, u"Stopp"_s, QString(), u"_STOP_"_s);
-    QVERIFY(m_stack->openHab().SaveItems(m_lv.entries()).isEmpty());
+    QVERIFY(m_stack->openHab().saveItems(m_lv.entries()).isEmpty());
     // From the files, as the user meets the project.
     QVERIFY(m_stack->workspace().OpenSelectedProject(m_lv).ok);
     QCOMPARE(m_lv.count(), 6);

@@ -149,7 +149,7 @@ void MainWindowTest::start()
 // Writes the project's files once, so that all of them exist, and dates them back.
 void MainWindowTest::ageSavedFiles(const QString& project)
 {
-    QVERIFY(m_startup->program().openHab.SaveItems(w().items().entries()).isEmpty());
+    QVERIFY(m_startup->program().openHab.saveItems(w().items().entries()).isEmpty());
     for (const QString& name : savedFiles) {
         QFile file(projectFile(project, name));
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -436,7 +436,7 @@ void MainWindowTest::sortThenAddAppendsAtTheEnd()
                                      .address = QStringLiteral("01.11"),
                                      .alias = QStringLiteral("SWITCH_99"),
                                      .kind = FunctionEntry::Switch});
-    QVERIFY(openHab.SaveItems(w().items().entries()).isEmpty());
+    QVERIFY(openHab.saveItems(w().items().entries()).isEmpty());
 
     sorted << QStringLiteral("Aaa Flur");
     QCOMPARE(captions(w().items()), sorted);

@@ -184,7 +184,7 @@ void TransferDialogTest::start(const QString& cloudServer)
     w().show();
     QCOMPARE(m_startup->program().openHab.sProj, u"Demo"_s);
     // The demo project comes without the files a save generates; a send needs all of them.
-    QVERIFY(m_startup->program().openHab.SaveItems(w().items().entries()).isEmpty());
+    QVERIFY(m_startup->program().openHab.saveItems(w().items().entries()).isEmpty());
     TransferSettings settings;
     settings.storePort = m_redis.port();
     settings.busServerWaitMs = 0;

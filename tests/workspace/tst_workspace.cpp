@@ -289,7 +289,7 @@ void TstWorkspace::failedOpenLeavesNoProjectOpen()
     QCOMPARE(m_lv.count(), 0);
     QVERIFY(m_stack->openHab().slGroups.isEmpty());
     // A save that slips through still has no folder to write into.
-    QVERIFY(!m_stack->openHab().SaveItems(m_lv.entries()).isEmpty());
+    QVERIFY(!m_stack->openHab().saveItems(m_lv.entries()).isEmpty());
     QCOMPARE(snapshot(alpha), before);
     QCOMPARE(settingsValue(u"LastProject"_s), u"Haus"_s);
 
