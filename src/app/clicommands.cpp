@@ -283,7 +283,7 @@ const QList<CliCommand>& CliCommands::Commands()
         {u"backups"_s, Msg::CliProjectArgument, 1, 1, DiffOption | UnifiedOption, Msg::CliBackupsSummary,
          Msg::CliBackupsDetails, &CliCommands::Backups, ProjectUse::Inspect},
         {u"restore"_s, Msg::CliRestoreArguments, 2, 2, 0, Msg::CliRestoreSummary, Msg::CliRestoreDetails,
-         &CliCommands::Restore, ProjectUse::Lock},
+         &CliCommands::restore, ProjectUse::Lock},
         {u"check"_s, Msg::CliProjectArgument, 1, 1, 0, Msg::CliCheckSummary, Msg::CliCheckDetails,
          &CliCommands::Check, ProjectUse::Open},
         // The bus tools run beside the window that has the project open: a user watches the
@@ -378,7 +378,7 @@ bool CliCommands::loadLanguage(const std::optional<QString>& chosen)
     const QStringList languages = m_language.getLanguages();
     const bool bKnown = !chosen || languages.contains(*chosen, Qt::CaseInsensitive);
     m_language.loadLanguage(chosen && bKnown ? *chosen : defaultLanguage(languages));
-    ApplyQtTranslations(m_language);
+    applyQtTranslations(m_language);
     return bKnown;
 }
 
@@ -734,7 +734,7 @@ int CliCommands::Backups(CliSession& session, const QStringList&)
     if (const auto name = optionValue(session.parser, u"diff"_s)) {
         ProjectFiles backup;
         ProjectFiles project;
-        if (const auto failure = backups.ReadForCompare(*name, backup, project)) {
+        if (const auto failure = backups.readForCompare(*name, backup, project)) {
             session.prompts.error(*failure);
             return Failure;
         }
@@ -742,15 +742,15 @@ int CliCommands::Backups(CliSession& session, const QStringList&)
                   u"backups/"_s + *name);
         return Success;
     }
-    for (const Backup& backup : backups.List())
-        write(m_out, backup.name + u'\t' + ProjectBackups::Describe(backup, session.language) + u'\n');
+    for (const Backup& backup : backups.list())
+        write(m_out, backup.name + u'\t' + ProjectBackups::describe(backup, session.language) + u'\n');
     return Success;
 }
 
-int CliCommands::Restore(CliSession& session, const QStringList& args)
+int CliCommands::restore(CliSession& session, const QStringList& args)
 {
     if (const auto failure =
-            ProjectBackups(session.openHab.sProjPath, session.language).Restore(args.at(1))) {
+            ProjectBackups(session.openHab.sProjPath, session.language).restore(args.at(1))) {
         session.prompts.error(session.language.getMsg(Msg::RestoreFailed, *failure));
         return Failure;
     }

@@ -57,7 +57,7 @@ private:
     int Receive(CliSession& session, const QStringList& args);
     int Transfer(CliSession& session, const QStringList& args, TransferMode mode);
     int Backups(CliSession& session, const QStringList& args);
-    int Restore(CliSession& session, const QStringList& args);
+    int restore(CliSession& session, const QStringList& args);
     int Lookup(CliSession& session, const QStringList& args);
     int Check(CliSession& session, const QStringList& args);
     std::optional<QString> BusUsage(const CliSession& session, const QStringList& args) const;

@@ -366,7 +366,7 @@ void GatewayTransfer::BackupGateway(RedisClient& client)
 {
     ProjectBackups backups(m_openHab.sProjPath, m_language);
     const std::optional<QString> failure =
-        backups.Make(BackupKind::GatewayBeforeSend, [&](const QString& folder) {
+        backups.make(BackupKind::GatewayBeforeSend, [&](const QString& folder) {
             return readGatewayFiles(client, [&](const TransferFile& file, const QByteArray& text) {
                 const auto error = WriteReceivedText(folder + *file.name, text, cancelPoint());
                 return error ? std::optional<QString>(error->text(m_language)) : std::nullopt;
@@ -475,7 +475,7 @@ void GatewayTransfer::ReceiveFiles(RedisClient& client)
         throw FilesMissing{missing};
     client.Disconnect();
     if (const auto failure = ProjectBackups(m_openHab.sProjPath, m_language)
-                                 .BackupProjectFiles(BackupKind::BeforeReceive, names))
+                                 .backupProjectFiles(BackupKind::BeforeReceive, names))
         throw BackupFailed{*failure};
     // One change: a crash from here on leaves the seven old files or the seven new ones.
     if (!staged.commit())

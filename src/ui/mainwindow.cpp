@@ -188,7 +188,7 @@ QWidget* MainWindow::buildSidePanel()
         if (index == m_workspace->selectedIndex() && m_workspace->isProjectOpen())
             return;
         m_workspace->selectProject(index);
-        OpenSelectedProject();
+        openSelectedProject();
     });
     auto* projectRow = new QHBoxLayout;
     projectRow->setContentsMargins(20, 0, 16, 0);
@@ -433,16 +433,16 @@ void MainWindow::showShortcutsInTooltips()
 
 void MainWindow::FormShow()
 {
-    OpenSelectedProject();
+    openSelectedProject();
     translate();
-    applyGroupView(m_workspace->inif().Groupview());
+    applyGroupView(m_workspace->inif().groupview());
 }
 
 // Loads the chosen language and puts it into every text of the window.
 void MainWindow::translate()
 {
     m_program.language.loadLanguage(languageName());
-    ApplyQtTranslations(m_program.language);
+    applyQtTranslations(m_program.language);
     FillLanguage(this, m_program.language);
     showShortcutsInTooltips();
     m_items.setStopAllBlindsText(m_program.language.getMsg(Msg::StopAllBlinds));
@@ -465,9 +465,9 @@ void MainWindow::languageChanged()
 
 // A project opened again as it was (after a change of language) keeps its history; another
 // project, or new files from a receive or a restore, start a new one.
-void MainWindow::OpenSelectedProject()
+void MainWindow::openSelectedProject()
 {
-    showWorkspaceNotices(m_workspace->OpenSelectedProject(m_items).notices);
+    showWorkspaceNotices(m_workspace->openSelectedProject(m_items).notices);
     const QString project = projectOpen() ? m_program.openHab.sProjPath : QString();
     const ProjectState opened = projectOpen() ? currentState() : ProjectState();
     if (project != m_history.project() || !(opened == m_history.current()))
@@ -603,7 +603,7 @@ void MainWindow::newProject()
     NewProjectDialog& dialog = *m_program.newProjectDialog;
     if (dialog.New())
         showWorkspaceNotices(
-            m_workspace->CreateProject(m_items, dialog.sName, dialog.sSerial, dialog.sitemapByRooms())
+            m_workspace->createProject(m_items, dialog.sName, dialog.sSerial, dialog.sitemapByRooms())
                 .notices);
     UpdateProjectButtons();
 }
@@ -617,7 +617,7 @@ void MainWindow::editProject()
 void MainWindow::receive()
 {
     m_program.transferDialog->DoTransfer(TransferMode::Receive);
-    OpenSelectedProject();
+    openSelectedProject();
 }
 
 void MainWindow::editItem(int row)
@@ -777,7 +777,7 @@ void MainWindow::exportOpenHab5()
 void MainWindow::restoreBackup()
 {
     ProjectBackups backups(m_program.openHab.sProjPath, m_program.language);
-    const QList<Backup> list = backups.List();
+    const QList<Backup> list = backups.list();
     if (list.isEmpty()) {
         m_program.prompts.information(m_program.language.getMsg(Msg::NoBackups));
         return;
@@ -785,12 +785,12 @@ void MainWindow::restoreBackup()
     QStringList entries;
     for (const Backup& backup : list)
         entries << readableDateTime(backup.time, WithSeconds::Yes) + QStringLiteral("  –  ") +
-                       ProjectBackups::Describe(backup, m_program.language);
+                       ProjectBackups::describe(backup, m_program.language);
     int picked = -1;
     if (!m_program.prompts.choose(m_program.language.getMsg(Msg::RestoreBackupMenu),
                                   m_program.language.getMsg(Msg::ChooseBackup), entries, picked))
         return;
-    if (const auto failure = backups.Restore(list.at(picked).name))
+    if (const auto failure = backups.restore(list.at(picked).name))
         m_program.prompts.error(m_program.language.getMsg(Msg::RestoreFailed, *failure));
-    OpenSelectedProject();
+    openSelectedProject();
 }

@@ -48,7 +48,7 @@ public:
     // "Demo – Varuno Builder": the title names the open project.
     void updateTitle();
     // Opens the project selected in the project list.
-    void OpenSelectedProject();
+    void openSelectedProject();
     // Shows what an operation of the workspace reported, and then, once for each opening, why the
     // project now open may not be changed: the operation's own reports happened first.
     void showWorkspaceNotices(const Notices& notices);

@@ -181,7 +181,7 @@ void NewProjectDialog::save()
     if (!inputComplete())
         return;
     const Outcome saved =
-        m_program.workspace->SaveProjectSettings(sName, edName->text(), edSerial->text(), sitemapByRooms());
+        m_program.workspace->saveProjectSettings(sName, edName->text(), edSerial->text(), sitemapByRooms());
     m_program.mainWindow->showWorkspaceNotices(saved.notices);
     if (saved.ok)
         accept();

@@ -37,7 +37,7 @@ Outcome save(OpenHabGenerator& openHab, const QList<FunctionEntry>& rows)
     if (!outcome.ok)
         return outcome;
     ProjectBackups backups(openHab.sProjPath, language);
-    if (const auto failure = backups.BackupProjectFiles(
+    if (const auto failure = backups.backupProjectFiles(
             BackupKind::BeforeSave, {OpenHabGenerator::sItemsFile, OpenHabGenerator::sCloudFile,
                                      OpenHabGenerator::sRulesFile, OpenHabGenerator::sSitemapFile}))
         return outcome.fail(Problem{Msg::SaveBackupFailed, *failure});

@@ -28,9 +28,9 @@ Outcome ItemsSave::prepare(OpenHabGenerator& openHab, const Language& language)
         return outcome;
     ProjectBackups backups(openHab.sProjPath, language);
     if (const auto failure =
-            backups.BackupProjectFiles(BackupKind::BeforeSave, {OpenHabGenerator::sItemsFile}))
+            backups.backupProjectFiles(BackupKind::BeforeSave, {OpenHabGenerator::sItemsFile}))
         return outcome.fail(Problem{Msg::SaveBackupFailed, *failure});
-    const QList<Backup> list = backups.List();
+    const QList<Backup> list = backups.list();
     const auto newest = std::find_if(list.cbegin(), list.cend(), [](const Backup& backup) {
         return backup.kind == BackupKind::BeforeSave;
     });

@@ -77,7 +77,7 @@ ProjectBackups::ProjectBackups(QString projPath, const Language& language, std::
         m_now = [] { return QDateTime::currentDateTime(); };
 }
 
-QString ProjectBackups::KindWord(BackupKind kind)
+QString ProjectBackups::kindWord(BackupKind kind)
 {
     for (const auto& [each, word] : KindWords) {
         if (each == kind)
@@ -86,7 +86,7 @@ QString ProjectBackups::KindWord(BackupKind kind)
     return {};
 }
 
-QString ProjectBackups::Describe(const Backup& backup, const Language& language)
+QString ProjectBackups::describe(const Backup& backup, const Language& language)
 {
     QString text;
     switch (backup.kind) {
@@ -106,7 +106,7 @@ QString ProjectBackups::Describe(const Backup& backup, const Language& language)
     return Language::fill(text, QString::number(backup.files.size()));
 }
 
-QList<Backup> ProjectBackups::List() const
+QList<Backup> ProjectBackups::list() const
 {
     QList<Backup> backups;
     const QDir dir(folder());
@@ -131,14 +131,14 @@ QList<Backup> ProjectBackups::List() const
 QString ProjectBackups::newName(BackupKind kind) const
 {
     int sequence = 0;
-    for (const Backup& backup : List())
+    for (const Backup& backup : list())
         sequence = std::max(sequence, backup.sequence);
     return QStringLiteral("%1-%2-%3")
         .arg(sequence + 1, 6, 10, QLatin1Char('0'))
-        .arg(m_now().toString(QStringLiteral("yyyyMMdd-HHmmss")), KindWord(kind));
+        .arg(m_now().toString(QStringLiteral("yyyyMMdd-HHmmss")), kindWord(kind));
 }
 
-std::optional<QString> ProjectBackups::Make(BackupKind kind,
+std::optional<QString> ProjectBackups::make(BackupKind kind,
                                             const std::function<std::optional<QString>(const QString&)>& fill)
 {
     const QString root = folder();
@@ -164,7 +164,7 @@ std::optional<QString> ProjectBackups::Make(BackupKind kind,
     return failure;
 }
 
-int ProjectBackups::RemoveLeftovers(const QString& projPath)
+int ProjectBackups::removeLeftovers(const QString& projPath)
 {
     const QDir root(projPath + QStringLiteral("backups/"));
     int removed = 0;
@@ -178,9 +178,9 @@ int ProjectBackups::RemoveLeftovers(const QString& projPath)
     return removed;
 }
 
-std::optional<QString> ProjectBackups::BackupProjectFiles(BackupKind kind, const QStringList& fileNames)
+std::optional<QString> ProjectBackups::backupProjectFiles(BackupKind kind, const QStringList& fileNames)
 {
-    return Make(kind, [&](const QString& backup) -> std::optional<QString> {
+    return make(kind, [&](const QString& backup) -> std::optional<QString> {
         for (const QString& name : fileNames) {
             if (!QFileInfo::exists(m_projPath + name))
                 continue;
@@ -196,9 +196,9 @@ std::optional<QString> ProjectBackups::BackupProjectFiles(BackupKind kind, const
     });
 }
 
-std::optional<QString> ProjectBackups::Restore(const QString& name)
+std::optional<QString> ProjectBackups::restore(const QString& name)
 {
-    const QList<Backup> backups = List();
+    const QList<Backup> backups = list();
     const auto backup =
         std::find_if(backups.cbegin(), backups.cend(), [&](const Backup& b) { return b.name == name; });
     if (backup == backups.cend())
@@ -217,17 +217,17 @@ std::optional<QString> ProjectBackups::Restore(const QString& name)
         if (!target.finish())
             return writeError(target.fileName(), target.errorString());
     }
-    if (std::optional<QString> failure = BackupProjectFiles(BackupKind::BeforeRestore, backup->files))
+    if (std::optional<QString> failure = backupProjectFiles(BackupKind::BeforeRestore, backup->files))
         return failure;
     if (!transaction.commit())
         return transaction.error().text(m_language);
     return std::nullopt;
 }
 
-std::optional<QString> ProjectBackups::ReadForCompare(const QString& name, QMap<QString, QByteArray>& backup,
+std::optional<QString> ProjectBackups::readForCompare(const QString& name, QMap<QString, QByteArray>& backup,
                                                       QMap<QString, QByteArray>& project) const
 {
-    const QList<Backup> backups = List();
+    const QList<Backup> backups = list();
     const auto found =
         std::find_if(backups.cbegin(), backups.cend(), [&](const Backup& b) { return b.name == name; });
     if (found == backups.cend())
@@ -259,7 +259,7 @@ std::optional<QString> ProjectBackups::ReadForCompare(const QString& name, QMap<
 void ProjectBackups::prune(BackupKind kind)
 {
     int kept = 0;
-    for (const Backup& backup : List()) {
+    for (const Backup& backup : list()) {
         if (backup.kind == kind && ++kept > Kept)
             QDir(folder() + backup.name).removeRecursively();
     }

@@ -40,7 +40,7 @@ struct Backup
 // clock put back (the end of summer time, another time zone) must not make the newest backup look
 // like the oldest. Only the newest Kept of each kind stay. A backup is written into a hidden staging
 // folder and renamed into place once it is whole, so a listed backup is always complete; what a
-// crash leaves of a staging folder is removed by RemoveLeftovers().
+// crash leaves of a staging folder is removed by removeLeftovers().
 class ProjectBackups
 {
 public:
@@ -53,32 +53,32 @@ public:
     QString folder() const { return m_projPath + QStringLiteral("backups/"); }
     // Removes the staging folders that backups cut short by a crash left in the project projPath,
     // and the temporary files in its backups; how many there were. Run under the project's lock.
-    static int RemoveLeftovers(const QString& projPath);
+    static int removeLeftovers(const QString& projPath);
     // Newest first.
-    QList<Backup> List() const;
+    QList<Backup> list() const;
 
     // Writes a new backup of kind: fill puts the files into the folder it is given and returns the
     // failure's text. On failure the backup is removed and the text returned; a backup that got no
     // file is removed too, and neither leaves a backups/ folder that was not there before.
     // Otherwise the oldest backups of the kind beyond Kept are removed.
-    std::optional<QString> Make(BackupKind kind,
+    std::optional<QString> make(BackupKind kind,
                                 const std::function<std::optional<QString>(const QString& folder)>& fill);
     // A backup of the project's files fileNames as they are now; files that do not exist are left out.
-    std::optional<QString> BackupProjectFiles(BackupKind kind, const QStringList& fileNames);
+    std::optional<QString> backupProjectFiles(BackupKind kind, const QStringList& fileNames);
     // Puts the files of backup name back into the project as one change (FileTransaction): all of
     // them or, on any failure or crash, none. The project's files it replaces are backed up first
     // (kind BeforeRestore). The caller holds the project's lock.
-    std::optional<QString> Restore(const QString& name);
+    std::optional<QString> restore(const QString& name);
 
     // The files of backup name and, for comparing them, the project's files of the same names as
     // they are now (one the project lacks is left out); the failure's text otherwise.
-    std::optional<QString> ReadForCompare(const QString& name, QMap<QString, QByteArray>& backup,
+    std::optional<QString> readForCompare(const QString& name, QMap<QString, QByteArray>& backup,
                                           QMap<QString, QByteArray>& project) const;
 
-    static QString KindWord(BackupKind kind);
+    static QString kindWord(BackupKind kind);
     // What the backup holds and how many files, in the user's language ("Projekt vor dem Empfangen
     // (Dateien: 7)").
-    static QString Describe(const Backup& backup, const Language& language);
+    static QString describe(const Backup& backup, const Language& language);
 
 private:
     QString newName(BackupKind kind) const;

@@ -81,7 +81,7 @@ bool ProjectLock::repair()
         unlock();
         return false;
     }
-    const int removed = recovery.removed + ProjectBackups::RemoveLeftovers(m_folder);
+    const int removed = recovery.removed + ProjectBackups::removeLeftovers(m_folder);
     if (recovery.completed > 0)
         m_report = m_language.getMsg(Msg::ChangeCompleted, QString::number(recovery.completed));
     else if (removed > 0)

@@ -24,7 +24,7 @@ bool isDeviceName(const QString& name)
 
 } // namespace
 
-bool IsSafeProjectName(const QString& name)
+bool isSafeProjectName(const QString& name)
 {
     if (name.isEmpty() || hasForbiddenCharacter(name) || isDeviceName(name))
         return false;

@@ -7,4 +7,4 @@
 // hidden folder is never listed as a project), and is one that Windows as well as POSIX file systems
 // accept: no / \ : * ? " < > | or control characters, not "." or "..", not ending in a blank or a
 // dot, not one of Windows' device names (CON, NUL, COM1, ...). Anything else is taken as typed.
-bool IsSafeProjectName(const QString& name);
+bool isSafeProjectName(const QString& name);

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-void ApplyQtTranslations(const Language& language)
+void applyQtTranslations(const Language& language)
 {
     // One translator for the whole program, replaced at every switch of the language.
     static QTranslator* translator = nullptr;

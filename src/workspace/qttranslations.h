@@ -7,4 +7,4 @@ class Language;
 // language (de, en, …) whose Qt translations are installed, replacing those of the language before. German is
 // assumed for a catalogue without the key, as German is the program's built-in language; Qt's own English
 // texts need no translation.
-void ApplyQtTranslations(const Language& language);
+void applyQtTranslations(const Language& language);

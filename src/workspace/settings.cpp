@@ -20,17 +20,17 @@ bool Settings::write(const QString& key, const QString& value)
     return m_inif.setValueAsGiven(section, key, value);
 }
 
-QString Settings::Cloudserver() const
+QString Settings::cloudserver() const
 {
     return read(QStringLiteral("Cloudserver"));
 }
 
-bool Settings::Scenario() const
+bool Settings::scenario() const
 {
     return read(QStringLiteral("Scenario"), QStringLiteral("0")) == one;
 }
 
-QString Settings::LastProject() const
+QString Settings::lastProject() const
 {
     return read(QStringLiteral("LastProject"));
 }
@@ -50,7 +50,7 @@ bool Settings::setLanguage(const QString& name)
     return write(QStringLiteral("Language"), name);
 }
 
-bool Settings::Groupview() const
+bool Settings::groupview() const
 {
     return read(QStringLiteral("Groupview"), one) == one;
 }

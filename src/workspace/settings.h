@@ -15,17 +15,17 @@ public:
     explicit Settings(const QString& fileName);
 
     // Base address of the gateway lookup service; empty: no lookup offered. Default empty.
-    QString Cloudserver() const;
+    QString cloudserver() const;
     // The scenario kinds are offered exactly when Scenario is "1". Default "0".
-    bool Scenario() const;
+    bool scenario() const;
     // Name of the project that was open last. Default empty.
-    QString LastProject() const;
+    QString lastProject() const;
     bool setLastProject(const QString& name);
     // Display name of the chosen language (a section of language.ini). Default empty.
     QString language() const;
     bool setLanguage(const QString& name);
     // Group view is on exactly when Groupview is "1". Default "1".
-    bool Groupview() const;
+    bool groupview() const;
     bool setGroupview(bool on);
 
     const IniFile& inif() const { return m_inif; }

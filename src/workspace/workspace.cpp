@@ -28,14 +28,14 @@ Workspace::Workspace(const QString& programDir, OpenHabGenerator& openHab, const
                      QObject* parent)
     : QObject(parent), m_openHab(openHab), m_projDir(withSlash(programDir) + QStringLiteral("projects/")),
       m_cfgDir(withSlash(programDir) + QStringLiteral("config/")),
-      m_inif(m_cfgDir + QStringLiteral("settings.ini")), m_cloudServer(m_inif.Cloudserver()),
-      m_scenarioEnabled(m_inif.Scenario()), m_lock(language)
+      m_inif(m_cfgDir + QStringLiteral("settings.ini")), m_cloudServer(m_inif.cloudserver()),
+      m_scenarioEnabled(m_inif.scenario()), m_lock(language)
 {
     discoverProjects();
     if (m_projects.isEmpty())
         return;
     // Of two folders apart only in letter case, the one spelled exactly as the last one is meant.
-    const QString last = m_inif.LastProject();
+    const QString last = m_inif.lastProject();
     int match = int(m_projects.indexOf(last));
     if (match < 0)
         match = indexOfAnyCase(last);
@@ -106,7 +106,7 @@ void Workspace::selectProject(int index)
     emit projectsChanged();
 }
 
-Outcome Workspace::OpenSelectedProject(FunctionList& lv)
+Outcome Workspace::openSelectedProject(FunctionList& lv)
 {
     const QString name = selectedProject();
     if (name.isEmpty())
@@ -142,14 +142,14 @@ bool Workspace::loadSelected(FunctionList& lv, Notices& notices)
     return true;
 }
 
-Outcome Workspace::CreateProject(FunctionList& lv, const QString& name, const QString& serial,
+Outcome Workspace::createProject(FunctionList& lv, const QString& name, const QString& serial,
                                  bool groupByRooms)
 {
     if (name.isEmpty())
         return {false};
     Outcome outcome;
     // "." and ".." exist as folders, so the name check comes before the existence check.
-    if (!IsSafeProjectName(name))
+    if (!isSafeProjectName(name))
         return outcome.fail(Problem{Msg::InvalidProjectName});
     if (projectExists(name))
         return outcome.fail(Problem{Msg::ProjectExists});
@@ -167,7 +167,7 @@ Outcome Workspace::CreateProject(FunctionList& lv, const QString& name, const QS
     selectByName(name);
     emit projectsChanged();
 
-    outcome.notices << OpenSelectedProject(lv).notices;
+    outcome.notices << openSelectedProject(lv).notices;
     // Written even when the opening failed: the project exists and keeps what the user typed.
     ProjectIni projectIni(folder);
     if ((!serial.isEmpty() && !projectIni.setSerial(serial)) || !projectIni.setGroupByRooms(groupByRooms))
@@ -190,7 +190,7 @@ std::optional<FileError> Workspace::copyTemplates(const QString& folder) const
     return std::nullopt;
 }
 
-Outcome Workspace::SaveProjectSettings(const QString& oldName, const QString& newName, const QString& serial,
+Outcome Workspace::saveProjectSettings(const QString& oldName, const QString& newName, const QString& serial,
                                        bool groupByRooms)
 {
     Outcome outcome;
@@ -201,7 +201,7 @@ Outcome Workspace::SaveProjectSettings(const QString& oldName, const QString& ne
     QString name = oldName;
     // A change of letter case alone renames nothing.
     if (oldName.compare(newName, Qt::CaseInsensitive) != 0) {
-        if (!IsSafeProjectName(newName))
+        if (!isSafeProjectName(newName))
             return outcome.fail(Problem{Msg::InvalidProjectName});
         if (projectExists(newName))
             return outcome.fail(Problem{Msg::ProjectExists});
@@ -296,7 +296,7 @@ Outcome Workspace::DeleteProject(FunctionList& lv)
     }
     m_selected = 0;
     emit projectsChanged();
-    outcome.notices << OpenSelectedProject(lv).notices;
+    outcome.notices << openSelectedProject(lv).notices;
     return outcome;
 }
 

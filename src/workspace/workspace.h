@@ -56,18 +56,18 @@ public:
     // another writer holds or a file that cannot be read is reported and is not ok: then no project
     // is open (lv is empty, nothing can be saved) while its name stays selected, so that it can be
     // opened again, edited or deleted; LastProject stays as it was.
-    Outcome OpenSelectedProject(FunctionList& lv);
+    Outcome openSelectedProject(FunctionList& lv);
     // Whether the selected project opened; only then may its files be written from the list.
     bool isProjectOpen() const { return m_open; }
     // Creates the folder name from the templates, selects and opens it and writes its project.ini.
     // An empty name (cancelled dialog) does nothing; an existing project (in any letter case) or an
     // unusable name is reported and changes nothing. Ok when the project was created, even if it
     // then failed to open.
-    Outcome CreateProject(FunctionList& lv, const QString& name, const QString& serial, bool groupByRooms);
+    Outcome createProject(FunctionList& lv, const QString& name, const QString& serial, bool groupByRooms);
     // Saves the open project's serial and sitemap layout, renaming it from oldName to newName when
     // the two differ in more than letter case; another project's name in any letter case is refused.
     // Not ok when the rename or the save failed.
-    Outcome SaveProjectSettings(const QString& oldName, const QString& newName, const QString& serial,
+    Outcome saveProjectSettings(const QString& oldName, const QString& newName, const QString& serial,
                                 bool groupByRooms);
     // Deletes the selected project's folder and opens the first remaining project; without one the
     // function list is emptied and nothing is selected. Not ok when the folder could not be removed

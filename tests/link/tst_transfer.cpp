@@ -794,7 +794,7 @@ void TestTransfer::receiveKeepsTheProjectsFilesInABackup()
     QVERIFY(run(*m_project, TransferMode::Receive));
 
     ProjectBackups backups(m_project->openHab.sProjPath, m_project->language);
-    const QList<Backup> list = backups.List();
+    const QList<Backup> list = backups.list();
     QCOMPARE(list.size(), 2);
     const Backup& first = list.last();
     QCOMPARE(first.kind, BackupKind::BeforeReceive);
@@ -803,7 +803,7 @@ void TestTransfer::receiveKeepsTheProjectsFilesInABackup()
         QCOMPARE(readBytes(m_project->file(file)), QByteArray("neu\r\n"));
         QCOMPARE(readBytes(backups.folder() + first.name + QLatin1Char('/') + file), before[file]);
     }
-    QCOMPARE(backups.Restore(first.name), std::nullopt);
+    QCOMPARE(backups.restore(first.name), std::nullopt);
     for (const auto& [file, key] : files)
         QCOMPARE(readBytes(m_project->file(file)), before[file]);
 }
@@ -819,12 +819,12 @@ void TestTransfer::sendKeepsTheGatewaysFilesInABackup()
     QVERIFY(run(*m_project, TransferMode::Send));
 
     ProjectBackups backups(m_project->openHab.sProjPath, m_project->language);
-    QCOMPARE(backups.List().size(), 1);
-    const Backup backup = backups.List().constFirst();
+    QCOMPARE(backups.list().size(), 1);
+    const Backup backup = backups.list().constFirst();
     QCOMPARE(backup.kind, BackupKind::GatewayBeforeSend);
     QCOMPARE(backup.files, QStringList({QStringLiteral("bticino.items"), QStringLiteral("mqtt.cfg")}));
 
-    QCOMPARE(backups.Restore(backup.name), std::nullopt);
+    QCOMPARE(backups.restore(backup.name), std::nullopt);
     QVERIFY(run(*m_project, TransferMode::Send));
     for (const auto& [file, key] : kept)
         QCOMPARE(fileField(file, "text"), QByteArray("alt ") + file.toUtf8() + "\r\nKüche");

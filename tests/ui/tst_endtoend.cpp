@@ -356,7 +356,7 @@ void EndToEndTest::projectToGatewayAndBack()
         beforeReceive << readBytes(projectFile(gatewayFiles.at(file).first));
     // The rows as the project's files give them (the editor shows a key or a scene's address as
     // typed until the project is opened again).
-    w().OpenSelectedProject();
+    w().openSelectedProject();
     const QList<FunctionEntry> rows = w().items().entries();
     QCOMPARE(rows.size(), 6);
     // Spoilt here, so that only the receive can bring them back.

@@ -181,7 +181,7 @@ void MainWindowTest::noProjectDisablesTheProjectCommands()
     QCOMPARE(w().cbProj->currentText(), QString());
     QVERIFY(m_startup->program().openHab.sProjPath.isEmpty());
     QCOMPARE(w().items().count(), 0);
-    QCOMPARE(settings().LastProject(), QString());
+    QCOMPARE(settings().lastProject(), QString());
     // The project dialog in edit mode has nothing to edit: nothing is asked.
     w().btnEditProject->click();
     QVERIFY(m_prompts.shown.isEmpty());
@@ -212,7 +212,7 @@ void MainWindowTest::startOpensTheLastProject()
     QCOMPARE(w().cbProj->count(), 2);
     QCOMPARE(w().cbProj->currentText(), opened);
     QCOMPARE(m_startup->program().openHab.sProj, opened);
-    QCOMPARE(settings().LastProject(), opened);
+    QCOMPARE(settings().lastProject(), opened);
     QCOMPARE(w().windowTitle(), opened + QStringLiteral(" – Varuno Builder"));
     QVERIFY(w().items().count() > 0);
     for (QPushButton* command :
@@ -370,7 +370,7 @@ void MainWindowTest::moveExchangesRowsAndSaves()
     QCOMPARE(w().lvItems->selectedRow(), 2);
     QCOMPARE(untouchedFiles(QStringLiteral("Demo")), 0);
     // The files hold the new order: reading the project back gives it.
-    w().OpenSelectedProject();
+    w().openSelectedProject();
     QCOMPARE(captions(w().items()), expected);
 }
 
@@ -415,7 +415,7 @@ void MainWindowTest::deleteRefusedAndConfirmed()
     w().btnDelItems->click();
     QCOMPARE(captions(items), kept);
     QCOMPARE(untouchedFiles(QStringLiteral("Demo")), 0);
-    w().OpenSelectedProject();
+    w().openSelectedProject();
     QCOMPARE(captions(items), kept);
 }
 
@@ -440,7 +440,7 @@ void MainWindowTest::sortThenAddAppendsAtTheEnd()
 
     sorted << QStringLiteral("Aaa Flur");
     QCOMPARE(captions(w().items()), sorted);
-    w().OpenSelectedProject();
+    w().openSelectedProject();
     QCOMPARE(captions(w().items()).constLast(), QStringLiteral("Aaa Flur"));
 }
 
@@ -516,14 +516,14 @@ void MainWindowTest::failedOpenLeavesNoProjectOpen()
         QVERIFY(!command->isEnabled());
     w().pmSort->trigger();
     QCOMPARE(snapshot(m_folder->projectsDir() + QStringLiteral("Alt")), before);
-    QCOMPARE(settings().LastProject(), QStringLiteral("Demo"));
+    QCOMPARE(settings().lastProject(), QStringLiteral("Demo"));
 
     QVERIFY(writeBytes(cfg, cfgBytes));
     w().cbProj->activated(0);
     QCOMPARE(m_prompts.shown.size(), 1);
     QVERIFY(w().items().count() > 0);
     QVERIFY(w().btnAddItem->isEnabled());
-    QCOMPARE(settings().LastProject(), QStringLiteral("Alt"));
+    QCOMPARE(settings().lastProject(), QStringLiteral("Alt"));
 }
 
 // A Latin-1 items file would lose its umlauts in a save: the window says so once, shows the
@@ -730,14 +730,14 @@ void MainWindowTest::restoreBackupFromThePopupMenu()
 
     const QStringList original = captions(w().items());
     ProjectBackups backups(m_startup->program().openHab.sProjPath, m_startup->program().language);
-    QCOMPARE(backups.BackupProjectFiles(BackupKind::BeforeReceive, {QStringLiteral("bticino.items")}),
+    QCOMPARE(backups.backupProjectFiles(BackupKind::BeforeReceive, {QStringLiteral("bticino.items")}),
              std::nullopt);
     QVERIFY(
         writeBytes(projectFile(QStringLiteral("Demo"), QStringLiteral("bticino.items")),
                    "Switch SWITCH_1 \"Neu\" <light> {bticino=\"if=webserver;who=1;what=0;where=0112\"}\r\n"));
-    w().OpenSelectedProject();
+    w().openSelectedProject();
     QCOMPARE(captions(w().items()), QStringList({QStringLiteral("Neu")}));
-    const Backup backup = backups.List().constFirst();
+    const Backup backup = backups.list().constFirst();
     const QString entry = backup.time.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
                           QStringLiteral("  –  Projekt vor dem Empfangen (Dateien: 1)");
     m_prompts.reset();
@@ -750,7 +750,7 @@ void MainWindowTest::restoreBackupFromThePopupMenu()
                                          "soll wiederhergestellt werden? / ") +
                           entry}));
     QCOMPARE(captions(w().items()), original);
-    QCOMPARE(backups.List().constFirst().kind, BackupKind::BeforeRestore);
+    QCOMPARE(backups.list().constFirst().kind, BackupKind::BeforeRestore);
 }
 
 // Random moves, sorts and deletions, then undo to the very start and redo to the very end: every

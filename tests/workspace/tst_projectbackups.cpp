@@ -62,11 +62,11 @@ void TestBackups::namesAndOrder()
 {
     QVERIFY(writeProject("alt "));
     ProjectBackups b = backups();
-    QCOMPARE(b.BackupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
-    QCOMPARE(b.BackupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
+    QCOMPARE(b.backupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
+    QCOMPARE(b.backupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
     // The clock going back (the end of summer time) does not make the newest backup the oldest.
     m_now = m_now.addSecs(-3600);
-    QCOMPARE(b.BackupProjectFiles(BackupKind::GatewayBeforeSend, ProjectFiles), std::nullopt);
+    QCOMPARE(b.backupProjectFiles(BackupKind::GatewayBeforeSend, ProjectFiles), std::nullopt);
     // Folders that are no backup of this program are not listed, nor is a backup being written;
     // one of an older version without a sequence counts as older than every numbered one.
     QVERIFY(QDir().mkpath(b.folder() + QStringLiteral("Fotos")));
@@ -74,13 +74,13 @@ void TestBackups::namesAndOrder()
     QVERIFY(writeProject("", b.folder() + QStringLiteral("20261231-235959-before-receive/")));
 
     QStringList names;
-    for (const Backup& backup : b.List())
+    for (const Backup& backup : b.list())
         names << backup.name;
     QCOMPARE(names, QStringList({QStringLiteral("000003-20261210-124507-gateway-before-send"),
                                  QStringLiteral("000002-20261210-134507-before-receive"),
                                  QStringLiteral("000001-20261210-134507-before-receive"),
                                  QStringLiteral("20261231-235959-before-receive")}));
-    const Backup newest = b.List().constFirst();
+    const Backup newest = b.list().constFirst();
     QCOMPARE(newest.kind, BackupKind::GatewayBeforeSend);
     QCOMPARE(newest.time, m_now);
     QCOMPARE(newest.files, QStringList({QStringLiteral("bticino.cfg"), QStringLiteral("bticino.items"),
@@ -93,10 +93,10 @@ void TestBackups::describe()
     Language language(QStringLiteral(VARUNO_DATA_DIR "/"));
     const Backup backup{
         QStringLiteral("x"), BackupKind::GatewayBeforeSend, {}, {QStringLiteral("a"), QStringLiteral("b")}};
-    QCOMPARE(ProjectBackups::Describe(backup, language),
+    QCOMPARE(ProjectBackups::describe(backup, language),
              QStringLiteral("Varuno vor dem Senden (Dateien: 2)"));
     language.loadLanguage(QStringLiteral("English"));
-    QCOMPARE(ProjectBackups::Describe(backup, language), QStringLiteral("Varuno before sending (files: 2)"));
+    QCOMPARE(ProjectBackups::describe(backup, language), QStringLiteral("Varuno before sending (files: 2)"));
 }
 
 void TestBackups::onlyTheNewestOfEachKindStay()
@@ -104,16 +104,16 @@ void TestBackups::onlyTheNewestOfEachKindStay()
     QVERIFY(writeProject("alt "));
     ProjectBackups b = backups();
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(b.BackupProjectFiles(BackupKind::GatewayBeforeSend, ProjectFiles), std::nullopt);
+        QCOMPARE(b.backupProjectFiles(BackupKind::GatewayBeforeSend, ProjectFiles), std::nullopt);
     // The clock runs backwards: what is kept is still the newest by the order of making.
     for (int i = 0; i < ProjectBackups::Kept + 5; ++i) {
         m_now = m_now.addSecs(-60);
-        QCOMPARE(b.BackupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
+        QCOMPARE(b.backupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
     }
 
     QList<Backup> receive;
     int send = 0;
-    for (const Backup& backup : b.List())
+    for (const Backup& backup : b.list())
         backup.kind == BackupKind::BeforeReceive ? void(receive << backup) : void(++send);
     QCOMPARE(send, 3);
     QCOMPARE(receive.size(), ProjectBackups::Kept);
@@ -124,36 +124,36 @@ void TestBackups::onlyTheNewestOfEachKindStay()
 void TestBackups::backupLeavesOutMissingFiles()
 {
     ProjectBackups b = backups();
-    QCOMPARE(b.BackupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
+    QCOMPARE(b.backupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
     // Nothing to keep: no backup at all, and no empty backups folder.
-    QVERIFY(b.List().isEmpty());
+    QVERIFY(b.list().isEmpty());
     QVERIFY(!QFileInfo::exists(b.folder()));
 
     QVERIFY(writeBytes(project() + QStringLiteral("uuid"), "u"));
-    QCOMPARE(b.BackupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
-    QCOMPARE(b.List().constFirst().files, QStringList({QStringLiteral("uuid")}));
+    QCOMPARE(b.backupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
+    QCOMPARE(b.list().constFirst().files, QStringList({QStringLiteral("uuid")}));
 }
 
 void TestBackups::restoreBacksUpWhatItReplaces()
 {
     QVERIFY(writeProject("alt "));
     ProjectBackups b = backups();
-    QCOMPARE(b.BackupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
-    const QString name = b.List().constFirst().name;
+    QCOMPARE(b.backupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
+    const QString name = b.list().constFirst().name;
     QVERIFY(writeProject("neu "));
     QVERIFY(writeBytes(project() + QStringLiteral("mqtt.cfg"), "bleibt"));
 
-    QCOMPARE(b.Restore(name), std::nullopt);
+    QCOMPARE(b.restore(name), std::nullopt);
 
     for (const QString& file : ProjectFiles)
         QCOMPARE(readBytes(project() + file), "alt " + file.toUtf8() + "\r\n");
     QCOMPARE(readBytes(project() + QStringLiteral("mqtt.cfg")), QByteArray("bleibt"));
-    const Backup before = b.List().constFirst();
+    const Backup before = b.list().constFirst();
     QCOMPARE(before.kind, BackupKind::BeforeRestore);
     for (const QString& file : ProjectFiles)
         QCOMPARE(readBytes(b.folder() + before.name + QLatin1Char('/') + file),
                  "neu " + file.toUtf8() + "\r\n");
-    QVERIFY(b.Restore(QStringLiteral("20990101-000000-before-receive")).has_value());
+    QVERIFY(b.restore(QStringLiteral("20990101-000000-before-receive")).has_value());
 }
 
 // One file that cannot be replaced keeps every file as it was, and leaves no backup of its own.
@@ -161,19 +161,19 @@ void TestBackups::restoreChangesNothingOnFailure()
 {
     QVERIFY(writeProject("alt "));
     ProjectBackups b = backups();
-    QCOMPARE(b.BackupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
-    const QString name = b.List().constFirst().name;
+    QCOMPARE(b.backupProjectFiles(BackupKind::BeforeReceive, ProjectFiles), std::nullopt);
+    const QString name = b.list().constFirst().name;
     QVERIFY(writeProject("neu "));
     QVERIFY(QFile::remove(project() + QStringLiteral("uuid")));
     QVERIFY(QDir().mkpath(project() + QStringLiteral("uuid")));
 
-    const std::optional<QString> failure = b.Restore(name);
+    const std::optional<QString> failure = b.restore(name);
 
     QVERIFY(failure);
     QVERIFY2(failure->contains(QStringLiteral("uuid")), qPrintable(*failure));
     for (const QString& file : ProjectFiles.first(2))
         QCOMPARE(readBytes(project() + file), "neu " + file.toUtf8() + "\r\n");
-    QCOMPARE(b.List().size(), 1);
+    QCOMPARE(b.list().size(), 1);
     QCOMPARE(QDir(project()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
@@ -193,7 +193,7 @@ void TestBackups::restoreOnAFullDiskChangesNothing()
     QVERIFY(writeProject("neu ", at));
     QVERIFY(disk.fill(20 * 1024));
 
-    const std::optional<QString> failure = b.Restore(QStringLiteral("20261210-134507-before-receive"));
+    const std::optional<QString> failure = b.restore(QStringLiteral("20261210-134507-before-receive"));
     QVERIFY(failure.has_value());
     // The user learns which file could not be written, and the system's reason.
     QVERIFY2(failure->contains(QStringLiteral(" kann nicht geschrieben werden. No space left on device")),
@@ -202,7 +202,7 @@ void TestBackups::restoreOnAFullDiskChangesNothing()
     disk.release();
     for (const QString& file : ProjectFiles)
         QCOMPARE(readBytes(at + file), "neu " + file.toUtf8() + "\r\n");
-    QCOMPARE(b.List().size(), 1);
+    QCOMPARE(b.list().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestBackups)

@@ -35,11 +35,11 @@ void TstSettings::init()
 void TstSettings::defaultsWithoutFile()
 {
     const Settings settings(fileName());
-    QCOMPARE(settings.Cloudserver(), QString());
-    QCOMPARE(settings.Scenario(), false);
-    QCOMPARE(settings.LastProject(), QString());
+    QCOMPARE(settings.cloudserver(), QString());
+    QCOMPARE(settings.scenario(), false);
+    QCOMPARE(settings.lastProject(), QString());
     QCOMPARE(settings.language(), QString());
-    QCOMPARE(settings.Groupview(), true);
+    QCOMPARE(settings.groupview(), true);
     QVERIFY(!QFileInfo::exists(fileName()));
 }
 
@@ -63,8 +63,8 @@ void TstSettings::reads()
     QFETCH(QByteArray, content);
     QVERIFY(writeBytes(fileName(), content));
     const Settings settings(fileName());
-    QTEST(settings.Scenario(), "scenario");
-    QTEST(settings.Groupview(), "groupview");
+    QTEST(settings.scenario(), "scenario");
+    QTEST(settings.groupview(), "groupview");
 }
 
 // Another program (or the next start) must see each choice without the settings being closed.
@@ -82,7 +82,7 @@ void TstSettings::writesReachTheFileAtOnce()
         QVERIFY2(text.contains(line + u"\r\n"_s), qPrintable(text));
 
     QVERIFY(settings.setGroupview(true));
-    QCOMPARE(Settings(fileName()).Groupview(), true);
+    QCOMPARE(Settings(fileName()).groupview(), true);
     QCOMPARE(Settings(fileName()).language(), u"English"_s);
 }
 
@@ -100,7 +100,7 @@ void TstSettings::valuesReadBackAsWritten()
 {
     QFETCH(QString, name);
     QVERIFY(Settings(fileName()).setLastProject(name));
-    QCOMPARE(Settings(fileName()).LastProject(), name);
+    QCOMPARE(Settings(fileName()).lastProject(), name);
 }
 
 QTEST_GUILESS_MAIN(TstSettings)

@@ -186,7 +186,7 @@ void TstWorkspace::start()
     QCOMPARE(ws.selectedIndex(), int(expectedList.indexOf(expectedOpen)));
 
     const QString lastBefore = settingsValue(u"LastProject"_s);
-    QCOMPARE(shown(ws.OpenSelectedProject(m_lv)), !expectedOpen.isEmpty());
+    QCOMPARE(shown(ws.openSelectedProject(m_lv)), !expectedOpen.isEmpty());
     QVERIFY(m_prompts.shown.isEmpty());
     if (expectedOpen.isEmpty()) {
         QCOMPARE(m_lv.count(), 0);
@@ -212,7 +212,7 @@ void TstWorkspace::caseVariantsOpenEachTheirOwn()
     for (const QString& name : {u"demo"_s, u"Demo"_s}) {
         ws.selectProject(int(ws.projects().indexOf(name)));
         QCOMPARE(ws.selectedProject(), name);
-        QVERIFY(shown(ws.OpenSelectedProject(m_lv)));
+        QVERIFY(shown(ws.openSelectedProject(m_lv)));
         QCOMPARE(m_stack->openHab().sProjPath, m_stack->folder().projectsDir() + name + u'/');
         QCOMPARE(m_stack->openHab().slGroups, QStringList{u"G"_s + name});
         QCOMPARE(settingsValue(u"LastProject"_s), name);
@@ -253,7 +253,7 @@ void TstWorkspace::openFailureShowsErrorAndKeepsLastProject()
     setSettings("[CFG]\r\nLastProject=Other\r\n");
 
     Workspace& ws = startWorkspace();
-    QVERIFY(!shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(!shown(ws.openSelectedProject(m_lv)));
     QCOMPARE(m_prompts.shown.size(), 1);
     const QString shown = m_prompts.shown.first();
     QVERIFY2(shown.startsWith(u"error: Datei "_s), qPrintable(shown));
@@ -273,14 +273,14 @@ void TstWorkspace::failedOpenLeavesNoProjectOpen()
                        "{bticino=\"if=webserver;who=1;what=0;where=0112\"}\r\n"));
     setSettings("[CFG]\r\nLastProject=Haus\r\n");
     Workspace& ws = startWorkspace();
-    QVERIFY(shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(shown(ws.openSelectedProject(m_lv)));
     QCOMPARE(m_lv.count(), 1);
 
     const QByteArray cfg = readBytes(alpha + u"bticino.cfg"_s);
     QVERIFY(QFile::remove(alpha + u"bticino.cfg"_s));
     const QMap<QString, QByteArray> before = snapshot(alpha);
     ws.selectProject(0);
-    QVERIFY(!shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(!shown(ws.openSelectedProject(m_lv)));
     QCOMPARE(m_prompts.shown.size(), 1);
     QVERIFY2(m_prompts.shown.constFirst().contains(u"bticino.cfg kann nicht geöffnet werden."_s),
              qPrintable(m_prompts.shown.constFirst()));
@@ -294,7 +294,7 @@ void TstWorkspace::failedOpenLeavesNoProjectOpen()
     QCOMPARE(settingsValue(u"LastProject"_s), u"Haus"_s);
 
     QVERIFY(writeBytes(alpha + u"bticino.cfg"_s, cfg));
-    QVERIFY(shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(shown(ws.openSelectedProject(m_lv)));
     QVERIFY(ws.isProjectOpen());
     QCOMPARE(m_stack->openHab().sProjPath, alpha);
 }
@@ -311,7 +311,7 @@ void TstWorkspace::secondWriterIsRefused()
 
     Workspace& ws = startWorkspace();
     const QMap<QString, QByteArray> before = snapshot(haus);
-    QVERIFY(!shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(!shown(ws.openSelectedProject(m_lv)));
     QCOMPARE(m_prompts.shown,
              QStringList{u"error: Das Projekt wird gerade bearbeitet: Programmfenster, Prozess %1. Es wurde "
                          "nichts geändert."_s.arg(QCoreApplication::applicationPid())});
@@ -319,7 +319,7 @@ void TstWorkspace::secondWriterIsRefused()
     QCOMPARE(snapshot(haus), before);
     // Neither deleting nor renaming gets past the lock.
     QVERIFY(!shown(ws.DeleteProject(m_lv)));
-    QVERIFY(!shown(ws.SaveProjectSettings(u"Haus"_s, u"Villa"_s, u"S1"_s, false)));
+    QVERIFY(!shown(ws.saveProjectSettings(u"Haus"_s, u"Villa"_s, u"S1"_s, false)));
     QVERIFY(QFileInfo::exists(haus));
     QCOMPARE(snapshot(haus), before);
 
@@ -333,7 +333,7 @@ void TstWorkspace::secondWriterIsRefused()
     QVERIFY(writeBytes(haus + ProjectLock::FileName, QByteArray::number(pid) + "\nvaruno-cli\n" +
                                                          QSysInfo::machineHostName().toUtf8() + "\n"));
     m_prompts.reset();
-    QVERIFY(shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(shown(ws.openSelectedProject(m_lv)));
     QVERIFY(m_prompts.shown.isEmpty());
     // The window now holds it.
     QVERIFY(!other.lock(haus));
@@ -359,7 +359,7 @@ void TstWorkspace::create()
     Workspace& ws = startWorkspace();
     QSignalSpy changed(&ws, &Workspace::projectsChanged);
 
-    QVERIFY(shown(ws.CreateProject(m_lv, u"Neues Haus"_s, serial, byRooms)));
+    QVERIFY(shown(ws.createProject(m_lv, u"Neues Haus"_s, serial, byRooms)));
     QVERIFY(m_prompts.shown.isEmpty());
 
     const QString folder = m_stack->folder().projectsDir() + u"Neues Haus/"_s;
@@ -399,7 +399,7 @@ void TstWorkspace::createExistingChangesNothing()
     Workspace& ws = startWorkspace();
     const auto before = snapshot(m_stack->folder().path());
 
-    QVERIFY(!shown(ws.CreateProject(m_lv, name, u"1"_s, false)));
+    QVERIFY(!shown(ws.createProject(m_lv, name, u"1"_s, false)));
     QCOMPARE(m_prompts.shown, QStringList{msgExists});
     QCOMPARE(snapshot(m_stack->folder().path()), before);
     QCOMPARE(ws.projects(), QStringList{u"Haus"_s});
@@ -428,7 +428,7 @@ void TstWorkspace::createRefusesUnsafeNames()
     const QString beside = QFileInfo(m_stack->folder().path() + u"../x"_s).absoluteFilePath();
     const bool besideExisted = QFileInfo::exists(beside);
 
-    QVERIFY(!shown(ws.CreateProject(m_lv, name, u"1"_s, false)));
+    QVERIFY(!shown(ws.createProject(m_lv, name, u"1"_s, false)));
     QCOMPARE(m_prompts.shown, QStringList{msgInvalidName});
     QCOMPARE(snapshot(m_stack->folder().path()), before);
     QCOMPARE(QFileInfo::exists(beside), besideExisted);
@@ -441,14 +441,14 @@ void TstWorkspace::createWithoutProjectsFolder()
     Workspace& ws = startWorkspace();
     QCOMPARE(ws.projectCount(), 0);
 
-    QVERIFY(!shown(ws.CreateProject(m_lv, u"Haus"_s, u"1"_s, false)));
+    QVERIFY(!shown(ws.createProject(m_lv, u"Haus"_s, u"1"_s, false)));
     QCOMPARE(m_prompts.shown, QStringList{msgInvalidName});
     QVERIFY(!QFileInfo::exists(m_stack->folder().projectsDir()));
     QCOMPARE(ws.projectCount(), 0);
 
     // An empty name is a cancelled dialog: nothing at all happens.
     m_prompts.reset();
-    QVERIFY(!shown(ws.CreateProject(m_lv, QString(), u"1"_s, false)));
+    QVERIFY(!shown(ws.createProject(m_lv, QString(), u"1"_s, false)));
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
@@ -458,11 +458,11 @@ void TstWorkspace::rename()
     makeProject(u"Garten"_s);
     setSettings("[CFG]\r\nLastProject=Haus\r\n");
     Workspace& ws = startWorkspace();
-    QVERIFY(shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(shown(ws.openSelectedProject(m_lv)));
     m_lv.append(FunctionEntry());
     QSignalSpy changed(&ws, &Workspace::projectsChanged);
 
-    QVERIFY(shown(ws.SaveProjectSettings(u"Haus"_s, u"Wohnung"_s, u"S-2"_s, true)));
+    QVERIFY(shown(ws.saveProjectSettings(u"Haus"_s, u"Wohnung"_s, u"S-2"_s, true)));
     QVERIFY(m_prompts.shown.isEmpty());
     QVERIFY(!QFileInfo::exists(m_stack->folder().projectsDir() + u"Haus"_s));
     const QString folder = m_stack->folder().projectsDir() + u"Wohnung/"_s;
@@ -485,9 +485,9 @@ void TstWorkspace::renameLetterCaseOnly()
 {
     makeProject(u"Haus"_s);
     Workspace& ws = startWorkspace();
-    QVERIFY(shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(shown(ws.openSelectedProject(m_lv)));
 
-    QVERIFY(shown(ws.SaveProjectSettings(u"Haus"_s, u"HAUS"_s, u"S-3"_s, false)));
+    QVERIFY(shown(ws.saveProjectSettings(u"Haus"_s, u"HAUS"_s, u"S-3"_s, false)));
     QVERIFY(m_prompts.shown.isEmpty());
     QCOMPARE(QDir(m_stack->folder().projectsDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList{u"Haus"_s});
@@ -514,10 +514,10 @@ void TstWorkspace::renameOntoExistingProject()
     QVERIFY(writeBytes(m_stack->folder().projectsDir() + u"Haus/project.ini"_s, "[CFG]\r\nSERIAL=old\r\n"));
     setSettings("[CFG]\r\nLastProject=Haus\r\n");
     Workspace& ws = startWorkspace();
-    QVERIFY(shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(shown(ws.openSelectedProject(m_lv)));
     const auto before = snapshot(m_stack->folder().path());
 
-    QVERIFY(!shown(ws.SaveProjectSettings(u"Haus"_s, newName, u"new"_s, true)));
+    QVERIFY(!shown(ws.saveProjectSettings(u"Haus"_s, newName, u"new"_s, true)));
     QCOMPARE(m_prompts.shown, QStringList{msgExists});
     QCOMPARE(snapshot(m_stack->folder().path()), before);
     QCOMPARE(ws.projects(), (QStringList{u"Garten"_s, u"Haus"_s}));
@@ -536,10 +536,10 @@ void TstWorkspace::renameRefusesUnsafeNames()
     name.replace(u"%1"_s, m_stack->folder().path());
     makeProject(u"Haus"_s);
     Workspace& ws = startWorkspace();
-    QVERIFY(shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(shown(ws.openSelectedProject(m_lv)));
     const auto before = snapshot(m_stack->folder().path());
 
-    QVERIFY(!shown(ws.SaveProjectSettings(u"Haus"_s, name, u"1"_s, false)));
+    QVERIFY(!shown(ws.saveProjectSettings(u"Haus"_s, name, u"1"_s, false)));
     QCOMPARE(m_prompts.shown, QStringList{msgInvalidName});
     QCOMPARE(snapshot(m_stack->folder().path()), before);
     QCOMPARE(ws.projects(), QStringList{u"Haus"_s});
@@ -552,7 +552,7 @@ void TstWorkspace::deleteOpensFirstRemaining()
         makeProject(name);
     setSettings("[CFG]\r\nLastProject=Beta\r\n");
     Workspace& ws = startWorkspace();
-    QVERIFY(shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(shown(ws.openSelectedProject(m_lv)));
 
     QVERIFY(shown(ws.DeleteProject(m_lv)));
     QVERIFY(m_prompts.shown.isEmpty());
@@ -567,7 +567,7 @@ void TstWorkspace::deleteLastProjectLeavesEmptyState()
 {
     makeProject(u"Haus"_s);
     Workspace& ws = startWorkspace();
-    QVERIFY(shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(shown(ws.openSelectedProject(m_lv)));
     m_lv.append(FunctionEntry());
     m_stack->openHab().slGroups = QStringList{u"Keller"_s};
     QSignalSpy changed(&ws, &Workspace::projectsChanged);
@@ -582,7 +582,7 @@ void TstWorkspace::deleteLastProjectLeavesEmptyState()
     QVERIFY(m_stack->openHab().slGroups.isEmpty());
     QVERIFY(m_stack->openHab().sProjPath.isEmpty());
     QVERIFY(m_stack->openHab().sProj.isEmpty());
-    QVERIFY(!shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(!shown(ws.openSelectedProject(m_lv)));
     QVERIFY(!shown(ws.DeleteProject(m_lv)));
     QVERIFY(m_prompts.shown.isEmpty());
 }
@@ -599,7 +599,7 @@ void TstWorkspace::deleteFailureKeepsProject()
         QSKIP("no way to make a file undeletable here (root without chattr)");
 
     Workspace& ws = startWorkspace();
-    QVERIFY(shown(ws.OpenSelectedProject(m_lv)));
+    QVERIFY(shown(ws.openSelectedProject(m_lv)));
     QVERIFY(!shown(ws.DeleteProject(m_lv)));
     QCOMPARE(m_prompts.shown, QStringList{msgNotDeleted});
     QVERIFY(QFileInfo::exists(locked));
