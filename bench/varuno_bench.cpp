@@ -276,8 +276,8 @@ public:
         for (int attempt = 0; attempt < 100; ++attempt) {
             try {
                 RedisClient probe(u"127.0.0.1"_s, m_port);
-                probe.Connect();
-                probe.Disconnect();
+                probe.connectToServer();
+                probe.disconnectFromServer();
                 return;
             } catch (const RedisError&) {
                 QThread::msleep(50);
@@ -389,7 +389,7 @@ QByteArray sendCommands(const OpenHabGenerator& openHab, quint16 port)
 {
     const auto& files = GatewayFiles;
     RedisClient store(u"127.0.0.1"_s, port);
-    store.Connect();
+    store.connectToServer();
     QByteArray commands = "GET rpi-firmware\nGET rpi-timestamp\n";
     // The send keeps what the gateway holds in a backup first.
     for (const File& file : files)
@@ -398,19 +398,19 @@ QByteArray sendCommands(const OpenHabGenerator& openHab, quint16 port)
         const QByteArray key = file.folder + (*file.name).toUtf8();
         QByteArray text;
         QByteArray modify;
-        store.HGET(key, "text", text);
-        store.HGET(key, "modify", modify);
-        if (text != ReadTransferText(openHab.sProjPath + *file.name))
+        store.hget(key, "text", text);
+        store.hget(key, "modify", modify);
+        if (text != readTransferText(openHab.sProjPath + *file.name))
             fail(u"the store does not hold what was sent of "_s + *file.name);
         commands += "HSET " + cliArgument(key) + " text " + cliArgument(text) + '\n';
         commands += "HSET " + cliArgument(key) + " modify " + cliArgument(modify) + '\n';
     }
     for (const char* field : {"ip", "port", "pw", "hmac", "set"}) {
         QByteArray value;
-        store.HGET("bt", field, value);
+        store.hget("bt", field, value);
         commands += "HSET bt " + QByteArray(field) + ' ' + cliArgument(value) + '\n';
     }
-    store.Disconnect();
+    store.disconnectFromServer();
     return commands;
 }
 
@@ -465,7 +465,7 @@ private:
         m_openHab.sProjPath = m_folder + folder;
         QDir().mkpath(m_openHab.sProjPath);
         SilentView view(TransferMode::Receive);
-        const bool received = GatewayTransfer(m_openHab, m_language, view, settings).RunTransfer();
+        const bool received = GatewayTransfer(m_openHab, m_language, view, settings).runTransfer();
         m_openHab.sProjPath = projPath;
         if (!received)
             fail(u"the receive failed"_s);
@@ -528,10 +528,10 @@ Measurement Bench::Measure(int count)
 
     {
         RedisClient store(u"127.0.0.1"_s, m_redis.port());
-        store.Connect();
-        store.SET("rpi-firmware", "2.0");
-        store.SET("rpi-timestamp", QByteArray::number(QDateTime::currentSecsSinceEpoch()));
-        store.Disconnect();
+        store.connectToServer();
+        store.set("rpi-firmware", "2.0");
+        store.set("rpi-timestamp", QByteArray::number(QDateTime::currentSecsSinceEpoch()));
+        store.disconnectFromServer();
     }
     SilentView view;
     TransferSettings settings;
@@ -539,11 +539,11 @@ Measurement Bench::Measure(int count)
     settings.busServerWaitMs = 0;
     settings.busServerPauseMs = 0;
     GatewayTransfer transfer(m_openHab, m_language, view, settings);
-    if (!transfer.RunTransfer())
+    if (!transfer.runTransfer())
         fail(u"the send failed"_s);
     // Measured on the second send, which also reads the first one's files into its backup.
     m.sendPeakMiB = peakOfMiB([&] {
-        if (!transfer.RunTransfer())
+        if (!transfer.runTransfer())
             fail(u"the send failed"_s);
     });
     m.receivePeakMiB = peakOfMiB([&] { receiveInto(u"/received/"_s, settings); });
@@ -561,7 +561,7 @@ Measurement Bench::Measure(int count)
     const TPair send = bestOf(
         runs,
         [&] {
-            if (!transfer.RunTransfer())
+            if (!transfer.runTransfer())
                 fail(u"the send failed"_s);
         },
         [&] {
@@ -612,13 +612,13 @@ QString verdict(bool met)
 void fillGateway(quint16 port, const QByteArray& rules)
 {
     RedisClient store(u"127.0.0.1"_s, port);
-    store.Connect();
-    store.SET("rpi-timestamp", QByteArray::number(QDateTime::currentSecsSinceEpoch()));
+    store.connectToServer();
+    store.set("rpi-timestamp", QByteArray::number(QDateTime::currentSecsSinceEpoch()));
     for (const File& file : std::span(GatewayFiles).first(7)) {
         const QByteArray key = file.folder + (*file.name).toUtf8();
-        store.HSET(key, "text", file.name == &OpenHabGenerator::sRulesFile ? rules : QByteArray("x"));
+        store.hset(key, "text", file.name == &OpenHabGenerator::sRulesFile ? rules : QByteArray("x"));
     }
-    store.Disconnect();
+    store.disconnectFromServer();
 }
 
 // mib MiB of bytes 80 to FF: no line break and no valid UTF-8, so every byte becomes a
@@ -649,7 +649,7 @@ void Bench::MeasureLargeValue(int mib)
     const double invalid = receive(invalidUtf8(size));
     fillGateway(m_redis.port(), invalidUtf8(size));
     CancellingView cancelling(TransferMode::Receive);
-    GatewayTransfer(m_openHab, m_language, cancelling, settings).RunTransfer();
+    GatewayTransfer(m_openHab, m_language, cancelling, settings).runTransfer();
     const qint64 cancelMs = cancelling.sincePressedMs();
 
     // The send keeps the gateway's invalid rules in its backup before it sends its own.
@@ -665,7 +665,7 @@ void Bench::MeasureLargeValue(int mib)
     fillGateway(m_redis.port(), invalidUtf8(size));
     SilentView view;
     const double send = peakOfMiB([&] {
-        if (!GatewayTransfer(m_openHab, m_language, view, settings).RunTransfer())
+        if (!GatewayTransfer(m_openHab, m_language, view, settings).runTransfer())
             fail(u"the send failed"_s);
     });
     QDir(m_openHab.sProjPath + u"backups"_s).removeRecursively();

@@ -54,7 +54,7 @@ inline QString checkFrames(const QByteArray& bytes, const Reading& reading)
         if (!isFrame(frame))
             return QStringLiteral("%1 is no frame").arg(QString::fromLatin1(frame.toHex()));
         joined += frame;
-        if (const auto command = OpenWebNetFrame::ParseCommand(frame)) {
+        if (const auto command = OpenWebNetFrame::parseCommand(frame)) {
             const QString again = u'*' + command->who + u'*' + command->what + u'*' + command->where + u"##";
             if (again.toLatin1() != frame)
                 return QStringLiteral("command %1 reads as %2").arg(QString::fromLatin1(frame), again);

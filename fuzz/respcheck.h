@@ -62,7 +62,7 @@ inline QString checkValue(const RedisNullable& value, qsizetype inputSize)
     if (value->size() > inputSize)
         return QStringLiteral("a value of %1 bytes from %2 bytes of input").arg(value->size()).arg(inputSize);
     const QByteArray plain = "$" + QByteArray::number(value->size()) + "\r\n" + *value + "\r\n";
-    if (readAgain(plain, &RespReader::ReadValue) != RedisNullable(value))
+    if (readAgain(plain, &RespReader::readValue) != RedisNullable(value))
         return QStringLiteral("the value %1 reads otherwise when sent again")
             .arg(QString::fromLatin1(value->toHex()));
     return {};
@@ -72,7 +72,7 @@ inline QString checkInteger(qint64 value)
 {
     if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
         return QStringLiteral("integer %1 beyond 32 bits").arg(value);
-    if (value != -1 && readAgain(":" + QByteArray::number(value) + "\r\n", &RespReader::ReadInteger) != value)
+    if (value != -1 && readAgain(":" + QByteArray::number(value) + "\r\n", &RespReader::readInteger) != value)
         return QStringLiteral("the integer %1 reads otherwise when sent again").arg(value);
     return {};
 }
@@ -93,16 +93,16 @@ inline QString CheckResp(const QByteArray& input)
         QString failure;
         try {
             failure =
-                integer ? checkInteger(reader.ReadInteger()) : checkValue(reader.ReadValue(), bytes.size());
+                integer ? checkInteger(reader.readInteger()) : checkValue(reader.readValue(), bytes.size());
         } catch (const RedisConnectionError&) {
-            return reader.InStep() ? QStringLiteral("in step after running out of bytes") : QString();
+            return reader.inStep() ? QStringLiteral("in step after running out of bytes") : QString();
         } catch (const RedisException&) {
             // Only an error reply ("-" line) is read whole; nothing more is read after either.
             return {};
         }
         if (!failure.isEmpty())
             return QStringLiteral("reply %1: ").arg(reply) + failure;
-        if (!reader.InStep())
+        if (!reader.inStep())
             return QStringLiteral("reply %1 read but out of step").arg(reply);
     }
 }

@@ -73,15 +73,15 @@ int CliBus::RunTest(const QStringList& args, const Options& options)
         return m_usageFailure(m_language.getMsg(Msg::CliNoSuchAlias, args.at(0)));
     TestCommand command;
     if (args.size() == 2) {
-        const auto parsed = ParseTestCommand(args.at(1));
+        const auto parsed = parseTestCommand(args.at(1));
         if (!parsed)
             return m_usageFailure(m_language.getMsg(Msg::CliUnknownTestWord, args.at(1)));
         command = *parsed;
     }
-    const auto steps = TestSteps(*row, rows, command);
+    const auto steps = testSteps(*row, rows, command);
     if (!steps)
         return m_usageFailure(m_language.getMsg(Msg::CliTestWordUnfit, args.value(1),
-                                                row->alias + u" ("_s + KindCaption(row->kind) + u')'));
+                                                row->alias + u" ("_s + kindCaption(row->kind) + u')'));
     if (steps->isEmpty()) {
         Print(m_err, m_language.getMsg(Msg::CliSceneWithoutMembers, row->alias) + u'\n');
         return Success;
@@ -95,7 +95,7 @@ int CliBus::RunTest(const QStringList& args, const Options& options)
     const int kind = row->kind;
     QStringList done;
     QObject::connect(&test, &BusTest::acknowledged, &loop, [&](const QByteArray& frame) {
-        const QString words = FrameInWords(m_language, frame, kind);
+        const QString words = frameInWords(m_language, frame, kind);
         done << (words.isEmpty() ? QString::fromLatin1(frame) : words);
         Print(m_out, QString::fromLatin1(frame) + (words.isEmpty() ? QString() : u'\t' + words) + u'\n');
     });
@@ -119,7 +119,7 @@ int CliBus::RunTest(const QStringList& args, const Options& options)
     const bool leftOn =
         result == BusError::Cancelled && detail.isEmpty() && !done.isEmpty() && done.size() < steps->size();
     Print(m_err, (leftOn ? m_language.getMsg(Msg::BusTestLeftOn, done.join(u"; "_s))
-                         : TestResultText(m_language, result, detail, kind)) +
+                         : testResultText(m_language, result, detail, kind)) +
                      u'\n');
     return result == BusError::None ? Success : Failure;
 }
@@ -142,7 +142,7 @@ int CliBus::RunLearn(const Options& options)
     });
     QObject::connect(&learn, &BusLearn::learned, &loop, [&](const BusDevice& device) {
         const FunctionEntry entry = ListEntry(device);
-        Print(m_out, KindCaption(device.kind) + u'\t' + Vocabulary::addressText(entry) + u'\t' +
+        Print(m_out, kindCaption(device.kind) + u'\t' + Vocabulary::addressText(entry) + u'\t' +
                          QString::number(device.bus) + u'\t' +
                          (entry.key.isEmpty() ? u"-"_s : Vocabulary::keyText(entry)) + u'\n');
         status = Success;
@@ -173,24 +173,24 @@ int CliBus::RunDiscover(const Options& options)
         detail = text;
         loop.quit();
     });
-    discovery.start(options.server, DiscoveryRequests(ProjectBuses(rows)));
+    discovery.start(options.server, discoveryRequests(projectBuses(rows)));
     loop.exec();
     if (result != BusError::None)
         return Failed(result, detail);
-    const DiscoveryResult found = CompareWithProject(rows, discovery.devices());
+    const DiscoveryResult found = compareWithProject(rows, discovery.devices());
     for (const FoundDevice& f : found.found) {
         const BusDevice& d = f.device;
         // A light point that is off may as well be a dimmer, unless the project knows it.
-        const QString kind = f.row >= 0     ? KindCaption(rows.at(f.row).kind)
+        const QString kind = f.row >= 0     ? kindCaption(rows.at(f.row).kind)
                              : d.kindUnsure ? m_language.getMsg(Msg::BusKindUnknown)
-                                            : KindCaption(d.kind);
+                                            : kindCaption(d.kind);
         Print(m_out, kind + u'\t' + Vocabulary::addressText(ListEntry(d)) + u'\t' + QString::number(d.bus) +
                          u'\t' + (f.row >= 0 ? rows.at(f.row).alias : u"-"_s) + u'\n');
     }
     const QString silent = m_language.getMsg(Msg::SilentInProject);
     for (const int row : found.silentRows) {
         const FunctionEntry& entry = rows.at(row);
-        Print(m_out, KindCaption(entry.kind) + u'\t' + Vocabulary::addressText(entry) + u'\t' +
+        Print(m_out, kindCaption(entry.kind) + u'\t' + Vocabulary::addressText(entry) + u'\t' +
                          QString::number(entry.bus) + u'\t' + entry.alias + u'\t' + silent + u'\n');
     }
     return Success;
@@ -225,13 +225,13 @@ int CliBus::RunMonitor(const Options& options)
 
 int CliBus::Failed(BusError error, const QString& detail)
 {
-    Print(m_err, BusErrorText(m_language, error, detail) + u'\n');
+    Print(m_err, busErrorText(m_language, error, detail) + u'\n');
     return Failure;
 }
 
-QString CliBus::KindCaption(int iType) const
+QString CliBus::kindCaption(int iType) const
 {
-    return ::KindCaption(m_language, iType);
+    return ::kindCaption(m_language, iType);
 }
 
 FunctionEntry CliBus::ListEntry(const BusDevice& device) const

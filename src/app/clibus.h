@@ -50,7 +50,7 @@ private:
     int RunDiscover(const Options& options);
     int RunMonitor(const Options& options);
     int Failed(BusError error, const QString& detail);
-    QString KindCaption(int iType) const;
+    QString kindCaption(int iType) const;
     // A device as a row of the function list shows it: the address with its local bus, the key
     // with its CEN+ mark.
     FunctionEntry ListEntry(const BusDevice& device) const;

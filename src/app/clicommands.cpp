@@ -669,7 +669,7 @@ int CliCommands::SendDryRun(CliSession& session, const QStringList&)
     std::optional<QString> failure;
     {
         const CtrlCGuard ctrlC;
-        failure = GatewayTransfer(session.openHab, session.language, view, settings).PreviewSend(preview);
+        failure = GatewayTransfer(session.openHab, session.language, view, settings).previewSend(preview);
     }
     if (failure) {
         session.prompts.error(*failure);
@@ -716,7 +716,7 @@ int CliCommands::Transfer(CliSession& session, const QStringList&, TransferMode 
     bool bOk = false;
     {
         const CtrlCGuard ctrlC;
-        bOk = (mode != TransferMode::Send || transfer.ConfirmSend()) && transfer.RunTransfer();
+        bOk = (mode != TransferMode::Send || transfer.ConfirmSend()) && transfer.runTransfer();
     }
     session.prompts.information(language.getMsg(bOk ? Msg::TransferSucceeded : Msg::TransferFailed));
     if (bOk && mode == TransferMode::Send)

@@ -79,9 +79,9 @@ std::optional<std::pair<Msg, int>> commandOf(const BusDevice& device, const QStr
 
 } // namespace
 
-std::optional<BusDevice> DeviceOfFrame(const QByteArray& frame)
+std::optional<BusDevice> deviceOfFrame(const QByteArray& frame)
 {
-    const auto command = OpenWebNetFrame::ParseCommand(frame);
+    const auto command = OpenWebNetFrame::parseCommand(frame);
     if (!command)
         return std::nullopt;
     BusDevice device;
@@ -117,14 +117,14 @@ std::optional<BusDevice> DeviceOfFrame(const QByteArray& frame)
     return device;
 }
 
-bool DeviceFitsKind(const BusDevice& device, int iType)
+bool deviceFitsKind(const BusDevice& device, int iType)
 {
     if (device.kind == FunctionEntry::Switch || device.kind == FunctionEntry::Dimmer)
         return iType == FunctionEntry::Switch || iType == FunctionEntry::Dimmer;
     return device.kind == iType;
 }
 
-QString KindCaption(const Language& language, int kind)
+QString kindCaption(const Language& language, int kind)
 {
     if (kind < 0 || kind >= FunctionEntry::KindCount)
         return QString::number(kind);
@@ -133,11 +133,11 @@ QString KindCaption(const Language& language, int kind)
     return caption.isEmpty() ? button.german.toString() : caption;
 }
 
-QString DeviceInWords(const Language& language, const BusDevice& device)
+QString deviceInWords(const Language& language, const BusDevice& device)
 {
     const BusAddress::Form edit = BusAddress::editForm(device.address, device.kind);
     // Only a light point reads well in the editor's short form; "#12" says group, "12" would not.
-    QString text = KindCaption(language, device.kind) + u' ' +
+    QString text = kindCaption(language, device.kind) + u' ' +
                    (edit.kind == AddressKind::PointToPoint ? edit.text : device.address);
     if (device.bus > 0)
         text += u", "_s + language.getMsg(Msg::LocalBus) + u' ' + QString::number(device.bus);
@@ -146,41 +146,41 @@ QString DeviceInWords(const Language& language, const BusDevice& device)
     return text;
 }
 
-QString FrameInWords(const Language& language, const QByteArray& frame, int kind)
+QString frameInWords(const Language& language, const QByteArray& frame, int kind)
 {
     const QRegularExpressionMatch level = dimLevel.match(QString::fromLatin1(frame));
     if (level.hasMatch()) {
-        auto device = DeviceOfFrame("*1*1*" + level.captured(1).toLatin1() + "##");
+        auto device = deviceOfFrame("*1*1*" + level.captured(1).toLatin1() + "##");
         if (!device || device->problem)
             return {};
         device->kind = FunctionEntry::Dimmer;
-        return language.getMsg(Msg::BusSentLevel, DeviceInWords(language, *device),
+        return language.getMsg(Msg::BusSentLevel, deviceInWords(language, *device),
                                QString::number(level.captured(2).toInt() - 100));
     }
-    const auto device = DeviceOfFrame(frame);
+    const auto device = deviceOfFrame(frame);
     if (!device || device->problem)
         return {};
-    const auto command = OpenWebNetFrame::ParseCommand(frame);
+    const auto command = OpenWebNetFrame::parseCommand(frame);
     const auto what = commandOf(*device, command->who, command->what);
     if (!what)
         return {};
     BusDevice named = *device;
-    if (kind >= 0 && DeviceFitsKind(named, kind))
+    if (kind >= 0 && deviceFitsKind(named, kind))
         named.kind = kind;
-    const QString words = DeviceInWords(language, named);
+    const QString words = deviceInWords(language, named);
     return what->first == Msg::BusSentLevel
                ? language.getMsg(what->first, words, QString::number(what->second))
                : language.getMsg(what->first, words);
 }
 
-QString TestResultText(const Language& language, BusError error, const QString& detail, int kind)
+QString testResultText(const Language& language, BusError error, const QString& detail, int kind)
 {
     if (error != BusError::None && error != BusError::Cancelled)
-        return BusErrorText(language, error, detail);
+        return busErrorText(language, error, detail);
     QStringList said;
     for (const QString& frame : detail.split(u' ', Qt::SkipEmptyParts)) {
-        const QString words = FrameInWords(language, frame.toLatin1(), kind);
+        const QString words = frameInWords(language, frame.toLatin1(), kind);
         said << (words.isEmpty() ? frame : words);
     }
-    return BusErrorText(language, error, said.join(u"; "_s));
+    return busErrorText(language, error, said.join(u"; "_s));
 }

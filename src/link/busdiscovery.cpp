@@ -36,7 +36,7 @@ QString pointKey(int kind, int bus, AddressKind addressKind, const QString& addr
 
 } // namespace
 
-QList<int> ProjectBuses(const QList<FunctionEntry>& rows)
+QList<int> projectBuses(const QList<FunctionEntry>& rows)
 {
     QList<int> buses{0};
     for (const FunctionEntry& row : rows) {
@@ -47,7 +47,7 @@ QList<int> ProjectBuses(const QList<FunctionEntry>& rows)
     return buses;
 }
 
-QList<QByteArray> DiscoveryRequests(const QList<int>& buses)
+QList<QByteArray> discoveryRequests(const QList<int>& buses)
 {
     QList<QByteArray> requests;
     for (const char* who : {"1", "2"}) {
@@ -59,7 +59,7 @@ QList<QByteArray> DiscoveryRequests(const QList<int>& buses)
     return requests;
 }
 
-DiscoveryResult CompareWithProject(const QList<FunctionEntry>& rows, const QList<BusDevice>& devices)
+DiscoveryResult compareWithProject(const QList<FunctionEntry>& rows, const QList<BusDevice>& devices)
 {
     QHash<QString, int> rowOfKey;
     for (int row = 0; row < rows.size(); ++row) {
@@ -124,7 +124,7 @@ void BusDiscovery::sendNext()
 void BusDiscovery::collect(const QList<QByteArray>& frames)
 {
     for (const QByteArray& frame : frames) {
-        const auto device = DeviceOfFrame(frame);
+        const auto device = deviceOfFrame(frame);
         if (!device || device->problem || !isLightOrActuator(device->kind))
             continue;
         const bool bKnown = std::any_of(m_devices.cbegin(), m_devices.cend(), [&](const BusDevice& d) {
@@ -138,6 +138,6 @@ void BusDiscovery::collect(const QList<QByteArray>& frames)
 
 void BusDiscovery::finish(BusError error, const QString& detail)
 {
-    OwnSession::Discard(m_session, this);
+    OwnSession::discard(m_session, this);
     emit finished(error, detail);
 }

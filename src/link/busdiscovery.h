@@ -27,10 +27,10 @@ struct DiscoveryResult
 
 // The buses to ask: the private riser and every local bus a light point or actuator of the
 // project uses.
-QList<int> ProjectBuses(const QList<FunctionEntry>& rows);
+QList<int> projectBuses(const QList<FunctionEntry>& rows);
 // The general status requests of light points and actuators on those buses.
-QList<QByteArray> DiscoveryRequests(const QList<int>& buses);
-DiscoveryResult CompareWithProject(const QList<FunctionEntry>& rows, const QList<BusDevice>& devices);
+QList<QByteArray> discoveryRequests(const QList<int>& buses);
+DiscoveryResult compareWithProject(const QList<FunctionEntry>& rows, const QList<BusDevice>& devices);
 
 // Sends the status requests over one command session and collects the light points and
 // actuators that answer, each once. A request the server refuses counts as one nobody answered.

@@ -9,7 +9,7 @@ QString BusServer::address() const
     return host + u':' + QString::number(port);
 }
 
-QString BusErrorText(const Language& language, BusError error, const QString& detail)
+QString busErrorText(const Language& language, BusError error, const QString& detail)
 {
     switch (error) {
     case BusError::None:

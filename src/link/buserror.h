@@ -32,4 +32,4 @@ struct BusServer
 
 // The text that tells the user what happened; detail is the address, the refused frame or the
 // bytes received, as the error has them.
-QString BusErrorText(const Language& language, BusError error, const QString& detail);
+QString busErrorText(const Language& language, BusError error, const QString& detail);

@@ -38,10 +38,10 @@ void BusLearn::cancel()
 
 void BusLearn::onFrame(const QByteArray& frame)
 {
-    const auto device = DeviceOfFrame(frame);
+    const auto device = deviceOfFrame(frame);
     if (!device)
         return;
-    if (m_iType != anyKind && !DeviceFitsKind(*device, m_iType)) {
+    if (m_iType != anyKind && !deviceFitsKind(*device, m_iType)) {
         emit unfit(frame);
         return;
     }
@@ -56,5 +56,5 @@ void BusLearn::onFrame(const QByteArray& frame)
 void BusLearn::stop()
 {
     m_limit.stop();
-    OwnSession::Discard(m_session, this);
+    OwnSession::discard(m_session, this);
 }

@@ -286,7 +286,7 @@ bool sendEcho(const IcmpSocket& socket, const Echo& echo)
 
 } // namespace
 
-bool CheckBusServer(const QString& host, int waitMs, int pauseMs)
+bool checkBusServer(const QString& host, int waitMs, int pauseMs)
 {
     const QDeadlineTimer deadline(qMax(waitMs, 0), Qt::PreciseTimer);
     const std::optional<quint32> target = resolveIPv4(host, deadline);

@@ -11,4 +11,4 @@
 // the request from going out or the answer from being read (a name that does not resolve, ICMP
 // not permitted, a socket error) gives false at once, without the pause. The call therefore never
 // blocks longer than waitMs + pauseMs. It shows nothing.
-bool CheckBusServer(const QString& host, int waitMs = 5000, int pauseMs = 2000);
+bool checkBusServer(const QString& host, int waitMs = 5000, int pauseMs = 2000);

@@ -67,6 +67,6 @@ void BusTest::sendNext()
 void BusTest::finish(BusError error, const QString& detail)
 {
     m_pause.stop();
-    OwnSession::Discard(m_session, this);
+    OwnSession::discard(m_session, this);
     emit finished(error, detail);
 }

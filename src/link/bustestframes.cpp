@@ -95,7 +95,7 @@ QList<BusStep> sceneSteps(const FunctionEntry& scene, const QList<FunctionEntry>
 
 } // namespace
 
-std::optional<TestCommand> ParseTestCommand(const QString& word)
+std::optional<TestCommand> parseTestCommand(const QString& word)
 {
     static const std::pair<QString, TestCommand::Word> words[] = {{u"on"_s, TestCommand::On},
                                                                   {u"off"_s, TestCommand::Off},
@@ -113,7 +113,7 @@ std::optional<TestCommand> ParseTestCommand(const QString& word)
     return std::nullopt;
 }
 
-std::optional<QList<BusStep>> TestSteps(const FunctionEntry& v, const QList<FunctionEntry>& rows,
+std::optional<QList<BusStep>> testSteps(const FunctionEntry& v, const QList<FunctionEntry>& rows,
                                         TestCommand command)
 {
     const TestCommand::Word word = command.word;

@@ -37,13 +37,13 @@ struct TestCommand
 };
 
 // on, off, up, down, stop or a percentage 0 to 100; nothing for any other word.
-std::optional<TestCommand> ParseTestCommand(const QString& word);
+std::optional<TestCommand> parseTestCommand(const QString& word);
 
 // The frames that switch the function v as openHAB switches it: its address exactly as the
 // generator writes it. An individual scene switches every member of its group as its rule does
 // (rows: the whole function list). Nothing when the command does not fit the kind; an empty list
 // when there is nothing to send (a scene without members).
-std::optional<QList<BusStep>> TestSteps(const FunctionEntry& v, const QList<FunctionEntry>& rows,
+std::optional<QList<BusStep>> testSteps(const FunctionEntry& v, const QList<FunctionEntry>& rows,
                                         TestCommand command);
 
 // The pause between switching on and off in the default test of a light or dimmer.

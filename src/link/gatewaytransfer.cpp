@@ -136,12 +136,12 @@ bool GatewayTransfer::busServerConfirmed()
         return prompts.confirm(m_language.getMsg(Msg::BusServerNotSet), Prompts::Default::No);
     m_view.setProgress(0, ProgressSteps);
     m_view.setProgressText(m_language.getMsg(Msg::CheckingBusServer));
-    return CheckBusServer(m_openHab.serverIP, m_settings.busServerWaitMs, m_settings.busServerPauseMs) ||
+    return checkBusServer(m_openHab.serverIP, m_settings.busServerWaitMs, m_settings.busServerPauseMs) ||
            prompts.confirm(m_language.getMsg(Msg::BusServerMissingSendAnyway, m_openHab.serverIP),
                            Prompts::Default::No);
 }
 
-bool GatewayTransfer::RunTransfer()
+bool GatewayTransfer::runTransfer()
 {
     const QString address = m_view.address();
     if (address.isEmpty()) {
@@ -157,7 +157,7 @@ bool GatewayTransfer::RunTransfer()
     RedisClient client(address, m_settings.storePort);
     configure(client);
     try {
-        client.Connect();
+        client.connectToServer();
     } catch (const RedisCancelled&) {
         m_view.setProgressText(m_language.getMsg(Msg::TransferCancelled));
         return false;
@@ -172,13 +172,13 @@ bool GatewayTransfer::RunTransfer()
             return false;
         const GatewayClock clock = readClock(client, m_view.mode());
         if (sending) {
-            SendFiles(client, clock, address);
+            sendFiles(client, clock, address);
         } else {
             if (clock.setTo)
-                client.SET("rpi-timestamp-set", QByteArray::number(*clock.setTo));
-            ReceiveFiles(client);
+                client.set("rpi-timestamp-set", QByteArray::number(*clock.setTo));
+            receiveFiles(client);
         }
-        client.Disconnect();
+        client.disconnectFromServer();
         return true;
     } catch (const RedisCancelled&) {
         // No file changed on either side: a send writes in one transaction at its end, a receive
@@ -219,13 +219,13 @@ bool GatewayTransfer::sceneCommandsAccepted(RedisClient& client)
 {
     QByteArray firmware;
     try {
-        firmware = client.GET("rpi-firmware").value_or(QByteArray());
+        firmware = client.get("rpi-firmware").value_or(QByteArray());
     } catch (const RedisError&) {
         // An unreadable marker counts as no marker.
     }
     if (!firmware.isEmpty())
         return true;
-    if (!ReadTransferText(m_openHab.sProjPath + m_openHab.sItemsFile).contains("{mqtt=\""))
+    if (!readTransferText(m_openHab.sProjPath + m_openHab.sItemsFile).contains("{mqtt=\""))
         return true;
     return m_view.prompts().errorYesNo(m_language.getMsg(Msg::ScenesUnsupportedSendAnyway));
 }
@@ -235,11 +235,11 @@ bool GatewayTransfer::sceneCommandsAccepted(RedisClient& client)
 // the PC's time. Writes nothing.
 GatewayTransfer::GatewayClock GatewayTransfer::readClock(RedisClient& client, TransferMode mode)
 {
-    const RedisNullable gatewayText = client.GET("rpi-timestamp");
+    const RedisNullable gatewayText = client.get("rpi-timestamp");
     if (!gatewayText) {
         // A store with neither a clock nor a file is no gateway's: say so rather than ask for a clock.
         const auto onGateway = [&](const TransferFile& file) {
-            return client.HEXISTS(gatewayKey(file), "text");
+            return client.hexists(gatewayKey(file), "text");
         };
         if (mode == TransferMode::Receive && std::ranges::none_of(SharedFiles, onGateway))
             throw EmptyGateway();
@@ -263,7 +263,7 @@ GatewayTransfer::GatewayClock GatewayTransfer::readClock(RedisClient& client, Tr
 
 // Every file is read before anything is written to the gateway, and everything the send writes
 // goes in one transaction, so that the gateway keeps all its old files or gets all the new ones.
-void GatewayTransfer::SendFiles(RedisClient& client, const GatewayClock& clock, const QString& address)
+void GatewayTransfer::sendFiles(RedisClient& client, const GatewayClock& clock, const QString& address)
 {
     QList<QByteArray> hashes;
     for (const Files files : SentFiles) {
@@ -272,7 +272,7 @@ void GatewayTransfer::SendFiles(RedisClient& client, const GatewayClock& clock, 
     }
     hashes << "bt";
     checkHashes(client, hashes);
-    BackupGateway(client);
+    backupGateway(client);
     QList<RedisClient::RedisCommand> writes;
     if (clock.setTo)
         writes.append({"SET", "rpi-timestamp-set", QByteArray::number(*clock.setTo)});
@@ -289,7 +289,7 @@ void GatewayTransfer::SendFiles(RedisClient& client, const GatewayClock& clock, 
     writes += busServerWrites();
     if (m_openHab.reboot)
         writes += restartWrites();
-    client.Transaction(writes);
+    client.transaction(writes);
     if (m_openHab.reboot)
         restartQueued();
     m_view.advanceProgress();
@@ -302,16 +302,16 @@ QList<RedisClient::RedisCommand> GatewayTransfer::fileWrites(const TransferFile&
 {
     m_view.setProgressText(*file.name);
     const QByteArray key = gatewayKey(file);
-    return {{"HSET", key, "text", ReadTransferText(localFile(file))}, {"HSET", key, "modify", stamp}};
+    return {{"HSET", key, "text", readTransferText(localFile(file))}, {"HSET", key, "modify", stamp}};
 }
 
 // The hashes must stay as they are from here until the transaction runs, so that the backup holds
 // what the send replaces: a change made meanwhile drops the transaction.
 void GatewayTransfer::checkHashes(RedisClient& client, const QList<QByteArray>& keys)
 {
-    client.WATCH(keys);
+    client.watch(keys);
     for (const QByteArray& key : keys) {
-        if (const QByteArray type = client.TYPE(key); type != "hash" && type != "none")
+        if (const QByteArray type = client.type(key); type != "hash" && type != "none")
             throw RedisException(notAHash(key, type));
     }
 }
@@ -326,7 +326,7 @@ void GatewayTransfer::verifyWrites(RedisClient& client, const QList<RedisClient:
             continue;
         const QByteArray& key = write.at(1);
         QByteArray held;
-        if (!client.HGET(key, write.at(2), held) || held != write.at(3))
+        if (!client.hget(key, write.at(2), held) || held != write.at(3))
             throw SentValueDiffers{QString::fromUtf8(key.mid(key.lastIndexOf('/') + 1))};
     }
 }
@@ -362,13 +362,13 @@ void GatewayTransfer::restartQueued()
 
 // The gateway's files as they are before the send overwrites them, converted as a receive would
 // write them, so that restoring the backup and sending it brings them back.
-void GatewayTransfer::BackupGateway(RedisClient& client)
+void GatewayTransfer::backupGateway(RedisClient& client)
 {
     ProjectBackups backups(m_openHab.sProjPath, m_language);
     const std::optional<QString> failure =
         backups.make(BackupKind::GatewayBeforeSend, [&](const QString& folder) {
             return readGatewayFiles(client, [&](const TransferFile& file, const QByteArray& text) {
-                const auto error = WriteReceivedText(folder + *file.name, text, cancelPoint());
+                const auto error = writeReceivedText(folder + *file.name, text, cancelPoint());
                 return error ? std::optional<QString>(error->text(m_language)) : std::nullopt;
             });
         });
@@ -383,7 +383,7 @@ std::optional<QString> GatewayTransfer::readGatewayFiles(
     for (const Files files : SentFiles) {
         for (const TransferFile& file : files) {
             QByteArray text;
-            if (!client.HGET(file.gatewayDir + (*file.name).toUtf8(), "text", text))
+            if (!client.hget(file.gatewayDir + (*file.name).toUtf8(), "text", text))
                 continue;
             if (auto failure = take(file, text))
                 return failure;
@@ -392,7 +392,7 @@ std::optional<QString> GatewayTransfer::readGatewayFiles(
     return std::nullopt;
 }
 
-std::optional<QString> GatewayTransfer::PreviewSend(SendPreview& preview)
+std::optional<QString> GatewayTransfer::previewSend(SendPreview& preview)
 {
     const QString address = m_view.address();
     if (address.isEmpty())
@@ -403,16 +403,16 @@ std::optional<QString> GatewayTransfer::PreviewSend(SendPreview& preview)
                 preview.sent.insert(*file.name,
                                     file.name == &OpenHabGenerator::sHomeKitFile
                                         ? OpenHabGenerator::homekitLines(address).join(u"\r\n").toUtf8()
-                                        : ReadTransferText(localFile(file)));
+                                        : readTransferText(localFile(file)));
         }
         RedisClient client(address, m_settings.storePort);
         configure(client);
-        client.Connect();
+        client.connectToServer();
         readGatewayFiles(client, [&](const TransferFile& file, const QByteArray& text) {
             preview.gateway.insert(*file.name, text);
             return std::nullopt;
         });
-        client.Disconnect();
+        client.disconnectFromServer();
     } catch (const RedisCancelled&) {
         return m_language.getMsg(Msg::TransferCancelled);
     } catch (const RedisError& e) {
@@ -428,7 +428,7 @@ bool GatewayTransfer::ConfirmSend()
     if (m_view.address().isEmpty())
         return true;
     SendPreview preview;
-    const std::optional<QString> failure = PreviewSend(preview);
+    const std::optional<QString> failure = previewSend(preview);
     if (m_view.cancelRequested()) {
         m_view.setProgressText(m_language.getMsg(Msg::TransferCancelled));
         return false;
@@ -445,14 +445,14 @@ bool GatewayTransfer::ConfirmSend()
 
 void GatewayTransfer::configure(RedisClient& client) const
 {
-    client.SetConnectTimeout(m_settings.connectTimeoutMs);
-    client.SetReplyTimeout(m_settings.replyTimeoutMs);
-    client.SetInterrupt([this] { return m_view.cancelRequested(); });
+    client.setConnectTimeout(m_settings.connectTimeoutMs);
+    client.setReplyTimeout(m_settings.replyTimeoutMs);
+    client.setInterrupt([this] { return m_view.cancelRequested(); });
 }
 
 // Every value is staged beside its file as it arrives, so that no more than one value is held at a
 // time; the files are replaced only once all seven arrived intact and the old ones are backed up.
-void GatewayTransfer::ReceiveFiles(RedisClient& client)
+void GatewayTransfer::receiveFiles(RedisClient& client)
 {
     FileTransaction staged(m_openHab.sProjPath);
     QStringList missing;
@@ -462,10 +462,10 @@ void GatewayTransfer::ReceiveFiles(RedisClient& client)
         m_view.setProgressText(*file.name);
         names << *file.name;
         QByteArray text;
-        if (!client.HGET(gatewayKey(file), "text", text))
+        if (!client.hget(gatewayKey(file), "text", text))
             missing << *file.name;
         SafeFile& local = staged.add(*file.name);
-        if (!local.open() || !WriteReceivedBytes(local, text, cancelPoint()) || !local.finish())
+        if (!local.open() || !writeReceivedBytes(local, text, cancelPoint()) || !local.finish())
             throw LocalWriteFailed{{writeError(local)}};
         m_view.advanceProgress();
     }
@@ -473,7 +473,7 @@ void GatewayTransfer::ReceiveFiles(RedisClient& client)
         throw EmptyGateway();
     if (!missing.isEmpty())
         throw FilesMissing{missing};
-    client.Disconnect();
+    client.disconnectFromServer();
     if (const auto failure = ProjectBackups(m_openHab.sProjPath, m_language)
                                  .backupProjectFiles(BackupKind::BeforeReceive, names))
         throw BackupFailed{*failure};

@@ -86,11 +86,11 @@ public:
 
     // True when the transfer ran to its end; false when it was refused, declined or failed, after
     // the view was told why.
-    bool RunTransfer();
+    bool runTransfer();
     // Reads, over a connection of its own, the gateway's files as the backup before a send reads
     // them, and the project's files as a send would write them for the address typed. Asks nothing
     // and writes nothing anywhere. The failure's text otherwise.
-    std::optional<QString> PreviewSend(SendPreview& preview);
+    std::optional<QString> previewSend(SendPreview& preview);
     // Asks whether to send, with what the send would change on the gateway, or why that could not
     // be read: a gateway that cannot be read now may still take the send. False when the user says
     // No or cancelled the reading. Asks nothing without an address, which RunTransfer refuses.
@@ -109,7 +109,7 @@ private:
 
     bool sceneCommandsAccepted(RedisClient& client);
     GatewayClock readClock(RedisClient& client, TransferMode mode);
-    void SendFiles(RedisClient& client, const GatewayClock& clock, const QString& address);
+    void sendFiles(RedisClient& client, const GatewayClock& clock, const QString& address);
     QList<RedisClient::RedisCommand> fileWrites(const TransferFile& file, const QByteArray& stamp);
     QList<RedisClient::RedisCommand> busServerWrites() const;
     static QList<RedisClient::RedisCommand> restartWrites();
@@ -117,14 +117,14 @@ private:
     void restartQueued();
     // After the transaction: every field the send wrote holds what was written.
     static void verifyWrites(RedisClient& client, const QList<RedisClient::RedisCommand>& writes);
-    void BackupGateway(RedisClient& client);
+    void backupGateway(RedisClient& client);
     // Calls take with each file a send writes that the gateway holds, and its text there; stops at
     // the first failure take returns.
     static std::optional<QString> readGatewayFiles(
         RedisClient& client,
         const std::function<std::optional<QString>(const TransferFile&, const QByteArray&)>& take);
     void configure(RedisClient& client) const;
-    void ReceiveFiles(RedisClient& client);
+    void receiveFiles(RedisClient& client);
     // Ends a long conversion with RedisCancelled once the user asked to cancel.
     std::function<void()> cancelPoint() const;
 

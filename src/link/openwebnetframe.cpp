@@ -4,7 +4,7 @@
 
 namespace OpenWebNetFrame {
 
-std::optional<OwnCommand> ParseCommand(const QByteArray& frame)
+std::optional<OwnCommand> parseCommand(const QByteArray& frame)
 {
     if (!frame.startsWith('*') || !frame.endsWith("##") || frame.startsWith("*#"))
         return std::nullopt;

@@ -22,7 +22,7 @@ struct OwnCommand
     QString where;
 };
 // The parts of a command frame; nothing for any other frame (status requests, answers, ACK).
-std::optional<OwnCommand> ParseCommand(const QByteArray& frame);
+std::optional<OwnCommand> parseCommand(const QByteArray& frame);
 
 } // namespace OpenWebNetFrame
 

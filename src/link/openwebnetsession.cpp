@@ -56,7 +56,7 @@ void OwnSession::close()
     m_socket.abort();
 }
 
-void OwnSession::Discard(OwnSession*& session, const QObject* receiver)
+void OwnSession::discard(OwnSession*& session, const QObject* receiver)
 {
     if (!session)
         return;

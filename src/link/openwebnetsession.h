@@ -43,7 +43,7 @@ public:
     void close();
     // Closes session, keeps it from reaching receiver again and has it deleted once its own
     // events are done (a tool may end it from one of its signals); session becomes null.
-    static void Discard(OwnSession*& session, const QObject* receiver);
+    static void discard(OwnSession*& session, const QObject* receiver);
 
 Q_SIGNALS:
     void opened();

@@ -11,12 +11,12 @@ RedisClient::RedisClient(QString host, quint16 port)
 }
 
 // The socket reads a negative wait as "forever"; the client never waits without a bound.
-void RedisClient::SetConnectTimeout(int msecs)
+void RedisClient::setConnectTimeout(int msecs)
 {
     m_connectTimeout = std::max(msecs, 1);
 }
 
-void RedisClient::SetReplyTimeout(int msecs)
+void RedisClient::setReplyTimeout(int msecs)
 {
     m_replyTimeout = std::max(msecs, 1);
 }
@@ -50,7 +50,7 @@ bool RedisClient::waitSliced(const QDeadlineTimer& deadline, const std::function
     }
 }
 
-void RedisClient::Connect()
+void RedisClient::connectToServer()
 {
     m_socket.connectToHost(m_host, m_port);
     if (waitSliced(QDeadlineTimer(m_connectTimeout), [this](int ms) {
@@ -75,90 +75,90 @@ template <typename T> T RedisClient::readReply(T (RespReader::*read)())
     try {
         return (m_reader.*read)();
     } catch (const RedisError&) {
-        if (!m_reader.InStep())
-            Disconnect();
+        if (!m_reader.inStep())
+            disconnectFromServer();
         throw;
     }
 }
 
-RedisNullable RedisClient::GET(const QByteArray& key)
+RedisNullable RedisClient::get(const QByteArray& key)
 {
     send({"GET", key});
-    return readReply(&RespReader::ReadValue);
+    return readReply(&RespReader::readValue);
 }
 
-bool RedisClient::SET(const QByteArray& key, const QByteArray& value)
+bool RedisClient::set(const QByteArray& key, const QByteArray& value)
 {
     send({"SET", key, value});
-    return readReply(&RespReader::ReadValue).has_value();
+    return readReply(&RespReader::readValue).has_value();
 }
 
-qint64 RedisClient::HSET(const QByteArray& key, const QByteArray& field, const QByteArray& value)
+qint64 RedisClient::hset(const QByteArray& key, const QByteArray& field, const QByteArray& value)
 {
     send({"HSET", key, field, value});
-    return readReply(&RespReader::ReadInteger);
+    return readReply(&RespReader::readInteger);
 }
 
-bool RedisClient::HGET(const QByteArray& key, const QByteArray& field, QByteArray& value)
+bool RedisClient::hget(const QByteArray& key, const QByteArray& field, QByteArray& value)
 {
     send({"HGET", key, field});
-    const RedisNullable reply = readReply(&RespReader::ReadValue);
+    const RedisNullable reply = readReply(&RespReader::readValue);
     value = reply.value_or(QByteArray());
     return reply.has_value();
 }
 
-qint64 RedisClient::DEL(const QList<QByteArray>& keys)
+qint64 RedisClient::del(const QList<QByteArray>& keys)
 {
     send(RedisCommand{"DEL"} + keys);
-    return readReply(&RespReader::ReadInteger);
+    return readReply(&RespReader::readInteger);
 }
 
-qint64 RedisClient::RPUSH(const QByteArray& key, const QList<QByteArray>& values)
+qint64 RedisClient::rpush(const QByteArray& key, const QList<QByteArray>& values)
 {
     send(RedisCommand{"RPUSH", key} + values);
-    return readReply(&RespReader::ReadInteger);
+    return readReply(&RespReader::readInteger);
 }
 
-qint64 RedisClient::LPUSH(const QByteArray& key, const QList<QByteArray>& values)
+qint64 RedisClient::lpush(const QByteArray& key, const QList<QByteArray>& values)
 {
     send(RedisCommand{"LPUSH", key} + values);
-    return readReply(&RespReader::ReadInteger);
+    return readReply(&RespReader::readInteger);
 }
 
-bool RedisClient::HEXISTS(const QByteArray& key, const QByteArray& field)
+bool RedisClient::hexists(const QByteArray& key, const QByteArray& field)
 {
     send({"HEXISTS", key, field});
-    return readReply(&RespReader::ReadInteger) == 1;
+    return readReply(&RespReader::readInteger) == 1;
 }
 
-QByteArray RedisClient::TYPE(const QByteArray& key)
+QByteArray RedisClient::type(const QByteArray& key)
 {
     send({"TYPE", key});
-    return RedisValue(readReply(&RespReader::ReadValue));
+    return redisValue(readReply(&RespReader::readValue));
 }
 
-void RedisClient::WATCH(const QList<QByteArray>& keys)
+void RedisClient::watch(const QList<QByteArray>& keys)
 {
     send(RedisCommand{"WATCH"} + keys);
-    readReply(&RespReader::ReadValue);
+    readReply(&RespReader::readValue);
 }
 
 // Whatever fails before EXEC went out closes the connection, and with it the store drops the
 // commands queued so far.
-void RedisClient::Transaction(const QList<RedisCommand>& commands)
+void RedisClient::transaction(const QList<RedisCommand>& commands)
 {
     try {
         send({"MULTI"});
-        readReply(&RespReader::ReadValue);
+        readReply(&RespReader::readValue);
         for (const RedisCommand& command : commands) {
             send(command);
-            const RedisNullable reply = readReply(&RespReader::ReadValue);
+            const RedisNullable reply = readReply(&RespReader::readValue);
             if (reply != "QUEUED")
                 throw RedisException(
                     QStringLiteral("%1 was not queued").arg(QString::fromUtf8(command.front())));
         }
     } catch (const RedisError&) {
-        Disconnect();
+        disconnectFromServer();
         throw;
     }
     // Once EXEC is out the store decides, and a cancel could only hide what it did.
@@ -187,13 +187,13 @@ void RedisClient::readTransactionReply(qsizetype count)
     if (line != "*" + QByteArray::number(count))
         throw broken(QStringLiteral("Not a valid transaction response"));
     for (qsizetype reply = 0; reply < count; ++reply)
-        readReply(&RespReader::ReadValue);
+        readReply(&RespReader::readValue);
 }
 
-void RedisClient::Disconnect()
+void RedisClient::disconnectFromServer()
 {
     m_socket.abort();
-    m_reader.Clear();
+    m_reader.clear();
 }
 
 // The request goes out as an array of bulk strings. The operation's deadline starts here.
@@ -247,7 +247,7 @@ void RedisClient::waitForReply(qint64 have)
 
 RedisConnectionError RedisClient::broken(const QString& message)
 {
-    Disconnect();
+    disconnectFromServer();
     return RedisConnectionError(message);
 }
 

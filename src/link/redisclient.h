@@ -37,34 +37,34 @@ public:
     // Bounds, in milliseconds, for making the connection and for a whole operation: from the start
     // of sending its request to the last byte of its reply, however slowly the bytes arrive. An
     // expired bound fails the operation.
-    void SetConnectTimeout(int msecs);
-    void SetReplyTimeout(int msecs);
+    void setConnectTimeout(int msecs);
+    void setReplyTimeout(int msecs);
     // Asked every few milliseconds while the client waits; true ends the wait with RedisCancelled.
     // The window uses it to stay responsive, the command line to stop on Ctrl-C.
-    void SetInterrupt(std::function<bool()> interrupt) { m_interrupt = std::move(interrupt); }
+    void setInterrupt(std::function<bool()> interrupt) { m_interrupt = std::move(interrupt); }
 
-    void Connect();
-    RedisNullable GET(const QByteArray& key);
+    void connectToServer();
+    RedisNullable get(const QByteArray& key);
     // True when the store confirmed the write, false when it answered nil.
-    bool SET(const QByteArray& key, const QByteArray& value);
-    qint64 HSET(const QByteArray& key, const QByteArray& field, const QByteArray& value);
+    bool set(const QByteArray& key, const QByteArray& value);
+    qint64 hset(const QByteArray& key, const QByteArray& field, const QByteArray& value);
     // True and the value when present; false and an empty value when the hash or field is missing.
-    bool HGET(const QByteArray& key, const QByteArray& field, QByteArray& value);
-    qint64 DEL(const QList<QByteArray>& keys);
-    qint64 RPUSH(const QByteArray& key, const QList<QByteArray>& values);
-    qint64 LPUSH(const QByteArray& key, const QList<QByteArray>& values);
-    bool HEXISTS(const QByteArray& key, const QByteArray& field);
+    bool hget(const QByteArray& key, const QByteArray& field, QByteArray& value);
+    qint64 del(const QList<QByteArray>& keys);
+    qint64 rpush(const QByteArray& key, const QList<QByteArray>& values);
+    qint64 lpush(const QByteArray& key, const QList<QByteArray>& values);
+    bool hexists(const QByteArray& key, const QByteArray& field);
     // The kind of value under key: "hash", "string", "list" and so on, or "none".
-    QByteArray TYPE(const QByteArray& key);
+    QByteArray type(const QByteArray& key);
     // A later transaction fails, changing nothing, when any of keys changes before it runs.
-    void WATCH(const QList<QByteArray>& keys);
+    void watch(const QList<QByteArray>& keys);
     // Runs the commands as one transaction (MULTI, the commands, EXEC): the store applies all of
     // them at once or, when the connection ends before EXEC arrived whole, none. Fails with
     // RedisException when the store refused a command, dropped the transaction because a watched
     // key changed, or reports that a command failed.
-    void Transaction(const QList<RedisCommand>& commands);
+    void transaction(const QList<RedisCommand>& commands);
     // Closes the connection; never fails.
-    void Disconnect();
+    void disconnectFromServer();
 
 private:
     void send(const RedisCommand& command);

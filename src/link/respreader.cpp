@@ -45,7 +45,7 @@ RedisException errorReply(const QByteArray& line)
 
 RedisError::RedisError(const QString& message) : m_message(message), m_what(message.toUtf8()) {}
 
-QByteArray RedisValue(const RedisNullable& value)
+QByteArray redisValue(const RedisNullable& value)
 {
     if (!value)
         throw RedisException(QStringLiteral("Value is null"));
@@ -63,7 +63,7 @@ RespReader::RespReader(QIODevice& device, std::function<void()> waitForMore)
 {
 }
 
-RedisNullable RespReader::ReadValue()
+RedisNullable RespReader::readValue()
 {
     m_inStep = false;
     const QByteArray line = readLine();
@@ -90,7 +90,7 @@ RedisNullable RespReader::ReadValue()
     }
 }
 
-qint64 RespReader::ReadInteger()
+qint64 RespReader::readInteger()
 {
     m_inStep = false;
     const QByteArray line = readLine();
@@ -112,7 +112,7 @@ qint64 RespReader::ReadInteger()
     }
 }
 
-void RespReader::Clear()
+void RespReader::clear()
 {
     m_received.clear();
     m_inStep = true;

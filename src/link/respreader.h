@@ -41,7 +41,7 @@ public:
 using RedisNullable = std::optional<QByteArray>;
 
 // The bytes of a present value; fails with RedisException "Value is null" when it is absent.
-QByteArray RedisValue(const RedisNullable& value);
+QByteArray redisValue(const RedisNullable& value);
 
 // Reads the store's replies (RESP) from bytes as they arrive, one whole reply per call. Bytes that
 // arrive beyond the reply are kept for the next one. Whatever the peer sends, memory follows the
@@ -62,15 +62,15 @@ public:
 
     // A reply to GET, HGET or SET: absent for nil, the value of a bulk, simple-string or integer
     // reply otherwise.
-    RedisNullable ReadValue();
+    RedisNullable readValue();
     // A reply to HSET, DEL, RPUSH or LPUSH: a 32-bit integer, or -1 for a nil bulk.
-    qint64 ReadInteger();
+    qint64 readInteger();
 
     // False after a read that failed part-way through a reply: the rest of it may still arrive and
     // would be taken for the next reply. An error reply is read whole and keeps the reader in step.
-    bool InStep() const { return m_inStep; }
+    bool inStep() const { return m_inStep; }
     // Drops the bytes received but not yet read.
-    void Clear();
+    void clear();
 
 private:
     QByteArray readLine();

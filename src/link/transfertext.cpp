@@ -75,7 +75,7 @@ qsizetype appendValidUtf8(QByteArray& out, QByteArrayView bytes, bool final = tr
 
 } // namespace
 
-QByteArray ReadTransferText(const QString& fileName)
+QByteArray readTransferText(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -110,7 +110,7 @@ QByteArray ReadTransferText(const QString& fileName)
     return text;
 }
 
-bool WriteReceivedBytes(SafeFile& file, QByteArrayView text, const std::function<void()>& betweenPieces)
+bool writeReceivedBytes(SafeFile& file, QByteArrayView text, const std::function<void()>& betweenPieces)
 {
     // The bytes of the current piece without their CRs, after the few bytes of a sequence that the
     // previous piece cut off.
@@ -145,11 +145,11 @@ bool WriteReceivedBytes(SafeFile& file, QByteArrayView text, const std::function
     return true;
 }
 
-std::optional<FileError> WriteReceivedText(const QString& fileName, QByteArrayView text,
+std::optional<FileError> writeReceivedText(const QString& fileName, QByteArrayView text,
                                            const std::function<void()>& betweenPieces)
 {
     SafeFile file(fileName);
-    if (!file.open() || !WriteReceivedBytes(file, text, betweenPieces) || !file.commit())
+    if (!file.open() || !writeReceivedBytes(file, text, betweenPieces) || !file.commit())
         return FileError{QDir::toNativeSeparators(fileName), file.errorString()};
     return std::nullopt;
 }

@@ -89,7 +89,7 @@ BusTestDialog::BusTestDialog(Program& program, QWidget* parent)
     connect(m_test, &BusTest::acknowledged, this, [this](const QByteArray& frame) {
         m_wait->stop();
         lblBusStatus->setText(
-            TestResultText(m_program.language, BusError::None, QString::fromLatin1(frame), m_iType));
+            testResultText(m_program.language, BusError::None, QString::fromLatin1(frame), m_iType));
     });
 }
 
@@ -103,7 +103,7 @@ void BusTestDialog::run(int row)
     lblBusStatus->clear();
     btnClose->setText(cancelCaption(m_program.language));
     open();
-    const auto steps = TestSteps(entry, rows, {});
+    const auto steps = testSteps(entry, rows, {});
     if (!steps || steps->isEmpty()) {
         testFinished(BusError::None, {});
         return;
@@ -116,7 +116,7 @@ void BusTestDialog::run(int row)
 void BusTestDialog::testFinished(BusError error, const QString& detail)
 {
     m_wait->stop();
-    lblBusStatus->setText(TestResultText(m_program.language, error, detail, m_iType));
+    lblBusStatus->setText(testResultText(m_program.language, error, detail, m_iType));
     btnClose->setText(closeCaption(m_program.language));
 }
 
@@ -172,7 +172,7 @@ void BusDiscoverDialog::run()
     open();
     const QList<FunctionEntry>& rows = m_program.mainWindow->items().entries();
     m_wait->start(server);
-    m_discovery->start(server, DiscoveryRequests(ProjectBuses(rows)));
+    m_discovery->start(server, discoveryRequests(projectBuses(rows)));
 }
 
 void BusDiscoverDialog::searched(BusError error, const QString& detail)
@@ -180,7 +180,7 @@ void BusDiscoverDialog::searched(BusError error, const QString& detail)
     m_wait->stop();
     btnClose->setText(closeCaption(m_program.language));
     if (error != BusError::None) {
-        lblBusStatus->setText(BusErrorText(m_program.language, error, detail));
+        lblBusStatus->setText(busErrorText(m_program.language, error, detail));
         return;
     }
     lblBusStatus->clear();
@@ -192,7 +192,7 @@ void BusDiscoverDialog::fillList()
 {
     const Language& language = m_program.language;
     const QList<FunctionEntry>& rows = m_program.mainWindow->items().entries();
-    const DiscoveryResult result = CompareWithProject(rows, m_devices);
+    const DiscoveryResult result = compareWithProject(rows, m_devices);
     const QSignalBlocker blocker(lvDevices);
     lvDevices->clear();
     auto* inProject = new QTreeWidgetItem(lvDevices, {language.getMsg(Msg::FoundInProject)});
@@ -206,12 +206,12 @@ void BusDiscoverDialog::fillList()
         if (found.row >= 0) {
             const FunctionEntry& row = rows.at(found.row);
             new QTreeWidgetItem(inProject,
-                                {KindCaption(language, row.kind), Vocabulary::addressText(shown), row.alias});
+                                {kindCaption(language, row.kind), Vocabulary::addressText(shown), row.alias});
             continue;
         }
         // A light point that is off may as well be a dimmer: said, not guessed.
         const QString kind =
-            d.kindUnsure ? language.getMsg(Msg::BusKindUnknown) : KindCaption(language, d.kind);
+            d.kindUnsure ? language.getMsg(Msg::BusKindUnknown) : kindCaption(language, d.kind);
         auto* item = new QTreeWidgetItem(missing, {kind + u' ' + Vocabulary::addressText(shown),
                                                    Vocabulary::addressText(shown), QString()});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -221,7 +221,7 @@ void BusDiscoverDialog::fillList()
     for (const int row : result.silentRows) {
         const FunctionEntry& entry = rows.at(row);
         new QTreeWidgetItem(silent,
-                            {KindCaption(language, entry.kind), Vocabulary::addressText(entry), entry.alias});
+                            {kindCaption(language, entry.kind), Vocabulary::addressText(entry), entry.alias});
     }
     lvDevices->expandAll();
     lvDevices->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -233,7 +233,7 @@ void BusDiscoverDialog::addMarked()
     if (!m_program.mainWindow->PrepareItemsSave())
         return;
     const QList<FunctionEntry>& rows = m_program.mainWindow->items().entries();
-    const DiscoveryResult result = CompareWithProject(rows, m_devices);
+    const DiscoveryResult result = compareWithProject(rows, m_devices);
     FunctionList& items = m_program.mainWindow->items();
     QTreeWidgetItem* missing = lvDevices->topLevelItem(1);
     int added = 0;
@@ -243,7 +243,7 @@ void BusDiscoverDialog::addMarked()
             continue;
         const BusDevice& d = result.found.at(item->data(0, Qt::UserRole).toInt()).device;
         // The label names kind and address; the user renames it in the editor.
-        items.append(FunctionEntry{.label = KindCaption(m_program.language, d.kind) + u' ' + d.address,
+        items.append(FunctionEntry{.label = kindCaption(m_program.language, d.kind) + u' ' + d.address,
                                    .address = d.address,
                                    .kind = d.kind,
                                    .bus = d.bus}

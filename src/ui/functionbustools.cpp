@@ -58,7 +58,7 @@ FunctionBusTools::FunctionBusTools(Program& program, FunctionEditor& editor, QWi
             m_program.language.getMsg(Msg::PressKeyNow, QString::number(BusLearn::defaultLimitMs / 1000)));
     });
     connect(m_learn, &BusLearn::unfit, this, [this](const QByteArray& frame) {
-        const QString words = FrameInWords(m_program.language, frame);
+        const QString words = frameInWords(m_program.language, frame);
         setStatus(m_program.language.getMsg(Msg::KindMismatch,
                                             words.isEmpty() ? QString::fromLatin1(frame) : words));
     });
@@ -73,7 +73,7 @@ FunctionBusTools::FunctionBusTools(Program& program, FunctionEditor& editor, QWi
         updateControls();
     });
     connect(m_learn, &BusLearn::failed, this, [this](BusError error, const QString& detail) {
-        setStatus(BusErrorText(m_program.language, error, detail));
+        setStatus(busErrorText(m_program.language, error, detail));
         updateControls();
     });
     // Every kind changes what the tools offer.
@@ -153,7 +153,7 @@ void FunctionBusTools::testClick()
     }
     const QList<FunctionEntry> rows =
         m_program.mainWindow ? m_program.mainWindow->items().entries() : QList<FunctionEntry>();
-    const auto steps = TestSteps(v, rows, command);
+    const auto steps = testSteps(v, rows, command);
     if (!steps || steps->isEmpty())
         return;
     ++m_nextStep;
@@ -166,7 +166,7 @@ void FunctionBusTools::testClick()
 
 void FunctionBusTools::testFinished(BusError error, const QString& detail)
 {
-    setStatus(TestResultText(m_program.language, error, detail, m_editor.kind()));
+    setStatus(testResultText(m_program.language, error, detail, m_editor.kind()));
     updateControls();
 }
 
@@ -213,7 +213,7 @@ void FunctionBusTools::learned(const BusDevice& device)
     // Named as the editor now holds it: a light point learned for a dimmer is the dimmer.
     BusDevice named = device;
     named.kind = m_editor.kind();
-    setStatus(m_program.language.getMsg(Msg::BusLearnedAs, DeviceInWords(m_program.language, named)));
+    setStatus(m_program.language.getMsg(Msg::BusLearnedAs, deviceInWords(m_program.language, named)));
     updateControls();
 }
 

@@ -749,7 +749,7 @@ void TestCli::transfer()
     const bool sent = command == u"send" && yes;
     const bool received = command == u"receive" && yes;
     QCOMPARE(m_redis.cli({u"HGET"_s, QString::fromLatin1(ItemsKey), u"text"_s}),
-             sent ? ReadTransferText(demo() + Items) : gatewayItems);
+             sent ? readTransferText(demo() + Items) : gatewayItems);
     QCOMPARE(readBytes(demo() + Items), received ? gatewayItems + "\r\n" : localItems);
 }
 
@@ -764,7 +764,7 @@ void TestCli::sendUsesTheAddressInProjectIni()
         run({u"send"_s, u"Demo"_s, u"--port"_s, QString::number(m_redis.port()), u"--yes"_s});
     QCOMPARE(result.status, 0);
     QCOMPARE(m_redis.cli({u"HGET"_s, QString::fromLatin1(ItemsKey), u"text"_s}),
-             ReadTransferText(demo() + Items));
+             readTransferText(demo() + Items));
 }
 
 void TestCli::sendWithoutStore()

@@ -110,7 +110,7 @@ int probe(const QString& host, int waitMs, int pauseMs)
 {
     QElapsedTimer clock;
     clock.start();
-    const bool answered = CheckBusServer(host, waitMs, pauseMs);
+    const bool answered = checkBusServer(host, waitMs, pauseMs);
     const qint64 elapsed = clock.elapsed();
     QTextStream(stdout) << (answered ? "true " : "false ") << elapsed << Qt::endl;
     return 0;
@@ -149,7 +149,7 @@ void TestBusServerCheck::loopbackAnswersThenPauses()
 {
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(CheckBusServer(QStringLiteral("127.0.0.1")));
+    QVERIFY(checkBusServer(QStringLiteral("127.0.0.1")));
     QVERIFY2(clock.elapsed() >= 2000, "the pause follows an answer");
     QVERIFY2(clock.elapsed() < 5000, "loopback answers at once");
 }
@@ -158,7 +158,7 @@ void TestBusServerCheck::emptyHostFailsAtOnce()
 {
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!CheckBusServer(QString(), 1000, 1000));
+    QVERIFY(!checkBusServer(QString(), 1000, 1000));
     QVERIFY2(clock.elapsed() < 1000, "a failure skips the pause");
 }
 

@@ -131,7 +131,7 @@ void TestBusTools::parseTestCommand()
     QFETCH(QString, word);
     QFETCH(int, command);
     QFETCH(int, level);
-    const auto parsed = ParseTestCommand(word);
+    const auto parsed = ::parseTestCommand(word);
     QCOMPARE(parsed ? int(parsed->word) : -1, command);
     if (parsed)
         QCOMPARE(parsed->level, level);
@@ -197,11 +197,11 @@ void TestBusTools::testSteps()
     QFETCH(QStringList, steps);
     TestCommand command;
     if (!word.isEmpty()) {
-        const auto parsed = ParseTestCommand(word);
+        const auto parsed = ::parseTestCommand(word);
         QVERIFY(parsed);
         command = *parsed;
     }
-    const auto result = TestSteps(entry, {entry}, command);
+    const auto result = ::testSteps(entry, {entry}, command);
     QCOMPARE(result ? stepTexts(*result) : QStringList{u"-"_s}, steps);
 }
 
@@ -240,8 +240,8 @@ void TestBusTools::sceneSteps()
                                     scene};
     TestCommand command;
     if (!word.isEmpty())
-        command = *ParseTestCommand(word);
-    const auto result = TestSteps(scene, rows, command);
+        command = *::parseTestCommand(word);
+    const auto result = ::testSteps(scene, rows, command);
     QVERIFY(result);
     QCOMPARE(stepTexts(*result), steps);
 }
@@ -286,7 +286,7 @@ void TestBusTools::deviceOfFrame()
 {
     QFETCH(QByteArray, frame);
     QFETCH(QString, device);
-    const auto d = DeviceOfFrame(frame);
+    const auto d = ::deviceOfFrame(frame);
     const QString text = d && d->problem ? u"! "_s + d->problem->text(m_language)
                          : d             ? u"%1 %2 %3 %4 %5 %6"_s.arg(d->kind)
                                    .arg(int(d->addressKind))
@@ -339,7 +339,7 @@ void TestBusTools::frameInWords()
     QFETCH(QByteArray, frame);
     QFETCH(int, kind);
     QFETCH(QString, words);
-    QCOMPARE(FrameInWords(m_language, frame, kind), words);
+    QCOMPARE(::frameInWords(m_language, frame, kind), words);
 }
 
 void TestBusTools::testSendsExactlyTheFrames_data()
@@ -370,7 +370,7 @@ void TestBusTools::testSendsExactlyTheFrames()
                                     row(FunctionEntry::ScenarioModule, u"0.5"_s, 0, u"3"_s)};
     QList<BusStep> steps;
     for (const FunctionEntry& entry : rows) {
-        const auto functionSteps = TestSteps(entry, rows, {});
+        const auto functionSteps = ::testSteps(entry, rows, {});
         QVERIFY(functionSteps);
         for (BusStep step : *functionSteps) {
             step.pauseMs = 0;
@@ -406,7 +406,7 @@ void TestBusTools::cancelInThePauseSwitchesBack()
     BusTest test;
     QSignalSpy acknowledged(&test, &BusTest::acknowledged);
     QSignalSpy finished(&test, &BusTest::finished);
-    test.start(server(m_sim), *TestSteps(row(FunctionEntry::Switch, u"01.12"_s), {}, {}));
+    test.start(server(m_sim), *::testSteps(row(FunctionEntry::Switch, u"01.12"_s), {}, {}));
     QVERIFY(acknowledged.wait(Patience));
     // Cancelled in the pause: the light goes off at once instead of staying on.
     test.cancel();
@@ -415,7 +415,7 @@ void TestBusTools::cancelInThePauseSwitchesBack()
     QCOMPARE(finished.first().at(1).toString(), u"*1*0*0112##"_s);
     QVERIFY(!test.isRunning());
     QCOMPARE(m_sim.frames(), (QByteArrayList{"*1*1*0112##", "*1*0*0112##"}));
-    QCOMPARE(TestResultText(m_language, BusError::Cancelled, finished.first().at(1).toString()),
+    QCOMPARE(testResultText(m_language, BusError::Cancelled, finished.first().at(1).toString()),
              u"Abgebrochen. Die Funktion wurde zurückgeschaltet: Licht/Schalter 1.12 ausgeschaltet"_s);
 }
 
@@ -484,17 +484,17 @@ void TestBusTools::discoverFindsMissingAndSilent()
         row(FunctionEntry::Switch, u"01.12"_s), row(FunctionEntry::Automation, u"03.12"_s),
         row(FunctionEntry::Dimmer, u"1.5"_s, 2), row(FunctionEntry::Switch, u"#12"_s, 3),
         row(FunctionEntry::Dimmer, u"1.13"_s)};
-    const QList<int> buses = ProjectBuses(rows);
+    const QList<int> buses = projectBuses(rows);
     QCOMPARE(buses, (QList<int>{0, 2, 3}));
-    QCOMPARE(DiscoveryRequests(buses), (QList<QByteArray>{"*#1*0##", "*#1*0#4#02##", "*#1*0#4#03##",
+    QCOMPARE(discoveryRequests(buses), (QList<QByteArray>{"*#1*0##", "*#1*0#4#02##", "*#1*0#4#03##",
                                                           "*#2*0##", "*#2*0#4#02##", "*#2*0#4#03##"}));
     BusDiscovery discovery;
     QSignalSpy finished(&discovery, &BusDiscovery::finished);
-    discovery.start(server(m_sim), DiscoveryRequests(buses));
+    discovery.start(server(m_sim), discoveryRequests(buses));
     QVERIFY(finished.wait(Patience));
     QCOMPARE(finished.first().at(0).value<BusError>(), BusError::None);
 
-    const DiscoveryResult result = CompareWithProject(rows, discovery.devices());
+    const DiscoveryResult result = compareWithProject(rows, discovery.devices());
     QStringList found;
     for (const FoundDevice& f : result.found)
         found << u"%1 %2 %3 %4"_s.arg(f.device.kind).arg(f.device.address).arg(f.device.bus).arg(f.row);

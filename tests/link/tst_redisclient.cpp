@@ -58,15 +58,15 @@ private slots:
     {
         m_redis.cli({QStringLiteral("SET"), QStringLiteral("empty"), QString()});
         RedisClient client(Loopback, m_redis.port());
-        client.Connect();
+        client.connectToServer();
 
-        const RedisNullable absent = client.GET("missing");
+        const RedisNullable absent = client.get("missing");
         QVERIFY(!absent.has_value());
-        QCOMPARE(failureOf([&] { RedisValue(absent); }), QStringLiteral("Value is null"));
+        QCOMPARE(failureOf([&] { redisValue(absent); }), QStringLiteral("Value is null"));
 
-        const RedisNullable empty = client.GET("empty");
+        const RedisNullable empty = client.get("empty");
         QVERIFY(empty.has_value());
-        QCOMPARE(RedisValue(empty), QByteArray());
+        QCOMPARE(redisValue(empty), QByteArray());
     }
 
     void valuesTravelByteForByte_data()
@@ -83,15 +83,15 @@ private slots:
     {
         QFETCH(QByteArray, value);
         RedisClient client(Loopback, m_redis.port());
-        client.Connect();
+        client.connectToServer();
 
-        QVERIFY(client.SET("key", value));
+        QVERIFY(client.set("key", value));
         QCOMPARE(m_redis.cli({QStringLiteral("GET"), QStringLiteral("key")}), value);
-        QCOMPARE(client.GET("key"), RedisNullable(value));
+        QCOMPARE(client.get("key"), RedisNullable(value));
 
-        QCOMPARE(client.HSET("/etc/file", "text", value), 1);
+        QCOMPARE(client.hset("/etc/file", "text", value), 1);
         QByteArray read;
-        QVERIFY(client.HGET("/etc/file", "text", read));
+        QVERIFY(client.hget("/etc/file", "text", read));
         QCOMPARE(read, value);
         QCOMPARE(m_redis.cli({QStringLiteral("HGET"), QStringLiteral("/etc/file"), QStringLiteral("text")}),
                  value);
@@ -102,26 +102,26 @@ private slots:
         const QByteArray value("line 1\r\nZeile 2 \xC3\xA4\r\n");
         m_redis.cli({QStringLiteral("HSET"), QStringLiteral("h"), QStringLiteral("text")}, value);
         RedisClient client(Loopback, m_redis.port());
-        client.Connect();
+        client.connectToServer();
         QByteArray read;
-        QVERIFY(client.HGET("h", "text", read));
+        QVERIFY(client.hget("h", "text", read));
         QCOMPARE(read, value);
     }
 
     void hashFields()
     {
         RedisClient client(Loopback, m_redis.port());
-        client.Connect();
-        QCOMPARE(client.HSET("bt", "ip", "192.168.1.35"), 1);
-        QCOMPARE(client.HSET("bt", "ip", "192.168.1.36"), 0);
+        client.connectToServer();
+        QCOMPARE(client.hset("bt", "ip", "192.168.1.35"), 1);
+        QCOMPARE(client.hset("bt", "ip", "192.168.1.36"), 0);
         QCOMPARE(m_redis.cli({QStringLiteral("HGET"), QStringLiteral("bt"), QStringLiteral("ip")}),
                  QByteArray("192.168.1.36"));
 
         QByteArray value = "left over";
-        QVERIFY(!client.HGET("bt", "port", value));
+        QVERIFY(!client.hget("bt", "port", value));
         QCOMPARE(value, QByteArray());
         value = "left over";
-        QVERIFY(!client.HGET("no hash", "text", value));
+        QVERIFY(!client.hget("no hash", "text", value));
         QCOMPARE(value, QByteArray());
     }
 
@@ -130,16 +130,16 @@ private slots:
         m_redis.cli({QStringLiteral("RPUSH"), QStringLiteral("cmds"), QStringLiteral("old 1"),
                      QStringLiteral("old 2")});
         RedisClient client(Loopback, m_redis.port());
-        client.Connect();
+        client.connectToServer();
 
-        QCOMPARE(client.DEL({"cmds", "never set"}), 1);
-        QCOMPARE(client.DEL({"cmds"}), 0);
-        QCOMPARE(client.RPUSH("cmds", {"docker restart openhab"}), 1);
-        QCOMPARE(client.LPUSH("cmds", {"#1"}), 2);
+        QCOMPARE(client.del({"cmds", "never set"}), 1);
+        QCOMPARE(client.del({"cmds"}), 0);
+        QCOMPARE(client.rpush("cmds", {"docker restart openhab"}), 1);
+        QCOMPARE(client.lpush("cmds", {"#1"}), 2);
         QCOMPARE(m_redis.cli({QStringLiteral("LRANGE"), QStringLiteral("cmds"), QStringLiteral("0"),
                               QStringLiteral("-1")}),
                  QByteArray("#1\ndocker restart openhab"));
-        QCOMPARE(client.RPUSH("cmds", {"a", "b", "c"}), 5);
+        QCOMPARE(client.rpush("cmds", {"a", "b", "c"}), 5);
     }
 
     // A transaction applies all its commands or, when the store refuses one while queueing or a
@@ -170,14 +170,14 @@ private slots:
         m_redis.cli(
             {QStringLiteral("HSET"), QStringLiteral("h"), QStringLiteral("f"), QStringLiteral("old")});
         RedisClient client(Loopback, m_redis.port());
-        client.Connect();
-        client.WATCH({"w"});
-        QCOMPARE(client.TYPE("w"), QByteArray("none"));
-        QCOMPARE(client.TYPE("h"), QByteArray("hash"));
+        client.connectToServer();
+        client.watch({"w"});
+        QCOMPARE(client.type("w"), QByteArray("none"));
+        QCOMPARE(client.type("h"), QByteArray("hash"));
         if (otherClientWrites)
             m_redis.cli({QStringLiteral("SET"), QStringLiteral("w"), QStringLiteral("1")});
 
-        QCOMPARE(failureOf([&] { client.Transaction({{"HSET", "h", "f", "new"}, second}); }), failure);
+        QCOMPARE(failureOf([&] { client.transaction({{"HSET", "h", "f", "new"}, second}); }), failure);
 
         QCOMPARE(m_redis.cli({QStringLiteral("HGETALL"), QStringLiteral("h")}), hashAfter);
     }
@@ -186,16 +186,16 @@ private slots:
     {
         m_redis.cli({QStringLiteral("RPUSH"), QStringLiteral("list"), QStringLiteral("a")});
         RedisClient client(Loopback, m_redis.port());
-        client.Connect();
+        client.connectToServer();
         const QString wrongType =
             QStringLiteral("WRONGTYPE Operation against a key holding the wrong kind of value");
 
-        QCOMPARE(failureOf([&] { client.HSET("list", "text", "x"); }), wrongType);
-        QCOMPARE(failureOf([&] { client.GET("list"); }), wrongType);
-        QCOMPARE(failureOf([&] { client.DEL({}); }),
+        QCOMPARE(failureOf([&] { client.hset("list", "text", "x"); }), wrongType);
+        QCOMPARE(failureOf([&] { client.get("list"); }), wrongType);
+        QCOMPARE(failureOf([&] { client.del({}); }),
                  QStringLiteral("ERR wrong number of arguments for 'del' command"));
         // Each error reply was read completely: the connection still answers in step.
-        QCOMPARE(client.GET("missing"), RedisNullable());
+        QCOMPARE(client.get("missing"), RedisNullable());
     }
 
     void requestsAreFramedAsArraysOfBulkStrings()
@@ -203,11 +203,11 @@ private slots:
         ScriptedRespPeer peer({":1\r\n", "$-1\r\n", ":2\r\n", ":1\r\n"});
         {
             RedisClient client(Loopback, peer.port());
-            client.Connect();
-            client.HSET("bt", "set", "1");
-            client.GET("");
-            client.DEL({"a", "bc"});
-            client.RPUSH("k", {"x\r\ny"});
+            client.connectToServer();
+            client.hset("bt", "set", "1");
+            client.get("");
+            client.del({"a", "bc"});
+            client.rpush("k", {"x\r\ny"});
         }
         const QList<QByteArray> expected{
             "*4\r\n$4\r\nHSET\r\n$2\r\nbt\r\n$3\r\nset\r\n$1\r\n1\r\n",
@@ -238,8 +238,8 @@ private slots:
         QFETCH(RedisNullable, value);
         ScriptedRespPeer peer({reply});
         RedisClient client(Loopback, peer.port());
-        client.Connect();
-        QCOMPARE(client.GET("k"), value);
+        client.connectToServer();
+        QCOMPARE(client.get("k"), value);
     }
 
     void integerReplies_data()
@@ -257,8 +257,8 @@ private slots:
         QFETCH(qint64, result);
         ScriptedRespPeer peer({reply});
         RedisClient client(Loopback, peer.port());
-        client.Connect();
-        QCOMPARE(client.LPUSH("k", {"v"}), result);
+        client.connectToServer();
+        QCOMPARE(client.lpush("k", {"v"}), result);
     }
 
     // Every reply a store should never send fails the operation with a message, whatever point
@@ -324,13 +324,13 @@ private slots:
         QFETCH(QString, failure);
         ScriptedRespPeer peer({reply}, ending);
         RedisClient client(Loopback, peer.port());
-        client.SetReplyTimeout(ShortReplyTimeout);
-        client.Connect();
+        client.setReplyTimeout(ShortReplyTimeout);
+        client.connectToServer();
         const auto operation = [&] {
             if (integerReply)
-                client.DEL({"k"});
+                client.del({"k"});
             else
-                client.GET("k");
+                client.get("k");
         };
         QCOMPARE(failureOf(operation),
                  failure.contains(QLatin1String("%1")) ? failure.arg(peer.port()) : failure);
@@ -349,7 +349,7 @@ private slots:
         const quint16 port = closed.serverPort();
         closed.close();
         RedisClient client(Loopback, port);
-        QCOMPARE(failureOf([&] { client.Connect(); }),
+        QCOMPARE(failureOf([&] { client.connectToServer(); }),
                  QStringLiteral("connection: Cannot connect to 127.0.0.1:%1: Connection refused").arg(port));
     }
 
@@ -364,8 +364,8 @@ private slots:
         QVERIFY(queued.waitForConnected(ScriptedRespPeer::Patience));
 
         RedisClient client(Loopback, full.serverPort());
-        client.SetConnectTimeout(200);
-        QCOMPARE(failureOf([&] { client.Connect(); }),
+        client.setConnectTimeout(200);
+        QCOMPARE(failureOf([&] { client.connectToServer(); }),
                  QStringLiteral("connection: Cannot connect to 127.0.0.1:%1: no answer within 200 ms")
                      .arg(full.serverPort()));
     }
@@ -375,11 +375,11 @@ private slots:
         RedisClient client(Loopback, m_redis.port());
         const QString notConnected =
             QStringLiteral("connection: Not connected to 127.0.0.1:%1").arg(m_redis.port());
-        QCOMPARE(failureOf([&] { client.GET("k"); }), notConnected);
-        client.Connect();
-        QVERIFY(client.SET("k", "v"));
-        client.Disconnect();
-        QCOMPARE(failureOf([&] { client.SET("k", "w"); }), notConnected);
+        QCOMPARE(failureOf([&] { client.get("k"); }), notConnected);
+        client.connectToServer();
+        QVERIFY(client.set("k", "v"));
+        client.disconnectFromServer();
+        QCOMPARE(failureOf([&] { client.set("k", "w"); }), notConnected);
         QCOMPARE(m_redis.cli({QStringLiteral("GET"), QStringLiteral("k")}), QByteArray("v"));
     }
 
@@ -394,10 +394,10 @@ private slots:
         QFETCH(bool, disconnect);
         ScriptedRespPeer peer({"+OK\r\n"});
         auto client = std::make_unique<RedisClient>(Loopback, peer.port());
-        client->Connect();
-        QVERIFY(client->SET("k", "v"));
+        client->connectToServer();
+        QVERIFY(client->set("k", "v"));
         if (disconnect)
-            client->Disconnect();
+            client->disconnectFromServer();
         else
             client.reset();
         QVERIFY(peer.clientClosed());

@@ -31,7 +31,7 @@ QList<QByteArray> readBack(const TransferProject& project)
                             ? OpenHabGenerator::homekitLines(QStringLiteral("127.0.0.1"))
                                   .join(QStringLiteral("\r\n"))
                                   .toUtf8()
-                            : ReadTransferText(project.file(file)))
+                            : readTransferText(project.file(file)))
                 << bulk("1699999941");
     }
     for (const QByteArray value : {"127.0.0.1", "20000", "12345", "1", "0"})
@@ -100,7 +100,7 @@ bool TestTransferFaults::run(RecordingView& view, quint16 port, int replyTimeout
     settings.connectTimeoutMs = ScriptedRespPeer::Patience;
     settings.replyTimeoutMs = replyTimeoutMs;
     settings.now = [] { return qint64(1'700'000'000); };
-    return GatewayTransfer(m_project.openHab, m_project.language, view, settings).RunTransfer();
+    return GatewayTransfer(m_project.openHab, m_project.language, view, settings).runTransfer();
 }
 
 // The order of the writes is the gateway's contract: text before modify, the bus server after the

@@ -53,12 +53,12 @@ void TestTransferText::readTransferText()
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, sent);
     QVERIFY(writeBytes(path("send.cfg"), file));
-    QCOMPARE(ReadTransferText(path("send.cfg")), sent);
+    QCOMPARE(::readTransferText(path("send.cfg")), sent);
 }
 
 void TestTransferText::readMissingFileRaises()
 {
-    QVERIFY_THROWS_EXCEPTION(FileReadError, ReadTransferText(path("missing.items")));
+    QVERIFY_THROWS_EXCEPTION(FileReadError, ::readTransferText(path("missing.items")));
 }
 
 void TestTransferText::writeReceivedText_data()
@@ -98,14 +98,14 @@ void TestTransferText::writeReceivedText()
     QFETCH(QByteArray, received);
     QFETCH(QByteArray, file);
     QVERIFY(writeBytes(path("received.items"), "old content\r\n"));
-    QCOMPARE(WriteReceivedText(path("received.items"), received), std::nullopt);
+    QCOMPARE(::writeReceivedText(path("received.items"), received), std::nullopt);
     QCOMPARE(readBytes(path("received.items")), file);
 }
 
 void TestTransferText::writeReceivedTextReportsFailure()
 {
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder.items")));
-    const std::optional<FileError> error = WriteReceivedText(path("folder.items"), "x");
+    const std::optional<FileError> error = ::writeReceivedText(path("folder.items"), "x");
     QVERIFY(error);
     QCOMPARE(error->fileName, QDir::toNativeSeparators(path("folder.items")));
 }
@@ -124,7 +124,7 @@ void TestTransferText::roundTrip()
 {
     QFETCH(QByteArray, file);
     QVERIFY(writeBytes(path("original"), file));
-    QCOMPARE(WriteReceivedText(path("copy"), ReadTransferText(path("original"))), std::nullopt);
+    QCOMPARE(::writeReceivedText(path("copy"), ::readTransferText(path("original"))), std::nullopt);
     QCOMPARE(readBytes(path("copy")), file);
 }
 
