@@ -26,7 +26,7 @@ enum ExitStatus
 
 } // namespace
 
-std::optional<CliBus::Verb> CliBus::ParseVerb(const QString& word)
+std::optional<CliBus::Verb> CliBus::parseVerb(const QString& word)
 {
     static const std::pair<QString, Verb> verbs[] = {
         {u"test"_s, Test}, {u"learn"_s, Learn}, {u"discover"_s, Discover}, {u"monitor"_s, Monitor}};
@@ -50,18 +50,18 @@ int CliBus::run(Verb verb, const QStringList& args, const Options& options)
         return m_usageFailure(m_language.getMsg(Msg::CliWrongArgumentCount));
     switch (verb) {
     case Test:
-        return RunTest(args, options);
+        return runTest(args, options);
     case Learn:
-        return RunLearn(options);
+        return runLearn(options);
     case Discover:
-        return RunDiscover(options);
+        return runDiscover(options);
     case Monitor:
-        return RunMonitor(options);
+        return runMonitor(options);
     }
     return Failure;
 }
 
-int CliBus::RunTest(const QStringList& args, const Options& options)
+int CliBus::runTest(const QStringList& args, const Options& options)
 {
     if (args.isEmpty() || args.size() > 2)
         return m_usageFailure(m_language.getMsg(Msg::CliBusTestArguments));
@@ -83,7 +83,7 @@ int CliBus::RunTest(const QStringList& args, const Options& options)
         return m_usageFailure(m_language.getMsg(Msg::CliTestWordUnfit, args.value(1),
                                                 row->alias + u" ("_s + kindCaption(row->kind) + u')'));
     if (steps->isEmpty()) {
-        Print(m_err, m_language.getMsg(Msg::CliSceneWithoutMembers, row->alias) + u'\n');
+        print(m_err, m_language.getMsg(Msg::CliSceneWithoutMembers, row->alias) + u'\n');
         return Success;
     }
 
@@ -97,7 +97,7 @@ int CliBus::RunTest(const QStringList& args, const Options& options)
     QObject::connect(&test, &BusTest::acknowledged, &loop, [&](const QByteArray& frame) {
         const QString words = frameInWords(m_language, frame, kind);
         done << (words.isEmpty() ? QString::fromLatin1(frame) : words);
-        Print(m_out, QString::fromLatin1(frame) + (words.isEmpty() ? QString() : u'\t' + words) + u'\n');
+        print(m_out, QString::fromLatin1(frame) + (words.isEmpty() ? QString() : u'\t' + words) + u'\n');
     });
     QObject::connect(&test, &BusTest::finished, &loop, [&](BusError error, const QString& text) {
         result = error;
@@ -118,38 +118,38 @@ int CliBus::RunTest(const QStringList& args, const Options& options)
     // Stopped before the frames that switch it back went out: the user must know it stays on.
     const bool leftOn =
         result == BusError::Cancelled && detail.isEmpty() && !done.isEmpty() && done.size() < steps->size();
-    Print(m_err, (leftOn ? m_language.getMsg(Msg::BusTestLeftOn, done.join(u"; "_s))
+    print(m_err, (leftOn ? m_language.getMsg(Msg::BusTestLeftOn, done.join(u"; "_s))
                          : testResultText(m_language, result, detail, kind)) +
                      u'\n');
     return result == BusError::None ? Success : Failure;
 }
 
-int CliBus::RunLearn(const Options& options)
+int CliBus::runLearn(const Options& options)
 {
     BusLearn learn;
     QEventLoop loop;
     int status = Failure;
     QObject::connect(&learn, &BusLearn::listening, &loop, [&] {
-        Print(m_err, m_language.getMsg(Msg::PressKeyNow, QString::number(options.limitSeconds)) + u'\n');
+        print(m_err, m_language.getMsg(Msg::PressKeyNow, QString::number(options.limitSeconds)) + u'\n');
     });
     QObject::connect(&learn, &BusLearn::unfit, &loop, [&](const QByteArray& frame) {
-        Print(m_err, m_language.getMsg(Msg::KindMismatch, QString::fromLatin1(frame)) + u'\n');
+        print(m_err, m_language.getMsg(Msg::KindMismatch, QString::fromLatin1(frame)) + u'\n');
     });
     QObject::connect(&learn, &BusLearn::unusable, &loop, [&](const QByteArray& frame, const Problem& reason) {
-        Print(m_err,
+        print(m_err,
               m_language.getMsg(Msg::BusFrameNotHeld, QString::fromLatin1(frame), reason.text(m_language)) +
                   u'\n');
     });
     QObject::connect(&learn, &BusLearn::learned, &loop, [&](const BusDevice& device) {
-        const FunctionEntry entry = ListEntry(device);
-        Print(m_out, kindCaption(device.kind) + u'\t' + Vocabulary::addressText(entry) + u'\t' +
+        const FunctionEntry entry = listEntry(device);
+        print(m_out, kindCaption(device.kind) + u'\t' + Vocabulary::addressText(entry) + u'\t' +
                          QString::number(device.bus) + u'\t' +
                          (entry.key.isEmpty() ? u"-"_s : Vocabulary::keyText(entry)) + u'\n');
         status = Success;
         loop.quit();
     });
     QObject::connect(&learn, &BusLearn::timedOut, &loop, [&] {
-        Print(m_err, m_language.getMsg(Msg::NoKeyPress, QString::number(options.limitSeconds)) + u'\n');
+        print(m_err, m_language.getMsg(Msg::NoKeyPress, QString::number(options.limitSeconds)) + u'\n');
         loop.quit();
     });
     QObject::connect(&learn, &BusLearn::failed, &loop, [&](BusError error, const QString& detail) {
@@ -161,7 +161,7 @@ int CliBus::RunLearn(const Options& options)
     return status;
 }
 
-int CliBus::RunDiscover(const Options& options)
+int CliBus::runDiscover(const Options& options)
 {
     const QList<FunctionEntry>& rows = m_items.entries();
     BusDiscovery discovery;
@@ -184,31 +184,31 @@ int CliBus::RunDiscover(const Options& options)
         const QString kind = f.row >= 0     ? kindCaption(rows.at(f.row).kind)
                              : d.kindUnsure ? m_language.getMsg(Msg::BusKindUnknown)
                                             : kindCaption(d.kind);
-        Print(m_out, kind + u'\t' + Vocabulary::addressText(ListEntry(d)) + u'\t' + QString::number(d.bus) +
+        print(m_out, kind + u'\t' + Vocabulary::addressText(listEntry(d)) + u'\t' + QString::number(d.bus) +
                          u'\t' + (f.row >= 0 ? rows.at(f.row).alias : u"-"_s) + u'\n');
     }
     const QString silent = m_language.getMsg(Msg::SilentInProject);
     for (const int row : found.silentRows) {
         const FunctionEntry& entry = rows.at(row);
-        Print(m_out, kindCaption(entry.kind) + u'\t' + Vocabulary::addressText(entry) + u'\t' +
+        print(m_out, kindCaption(entry.kind) + u'\t' + Vocabulary::addressText(entry) + u'\t' +
                          QString::number(entry.bus) + u'\t' + entry.alias + u'\t' + silent + u'\n');
     }
     return Success;
 }
 
-int CliBus::RunMonitor(const Options& options)
+int CliBus::runMonitor(const Options& options)
 {
     OwnSession session(OwnSession::Kind::Event);
     QEventLoop loop;
     int status = Success;
     QObject::connect(&session, &OwnSession::eventFrame, &loop,
-                     [this](const QByteArray& frame) { Print(m_out, QString::fromLatin1(frame) + u'\n'); });
+                     [this](const QByteArray& frame) { print(m_out, QString::fromLatin1(frame) + u'\n'); });
     QObject::connect(&session, &OwnSession::failed, &loop, [&](BusError error, const QString& detail) {
         status = Failed(error, detail);
         loop.quit();
     });
     QObject::connect(&session, &OwnSession::opened, &loop, [&] {
-        Print(m_err, m_language.getMsg(Msg::BusConnected,
+        print(m_err, m_language.getMsg(Msg::BusConnected,
                                        options.server.host + u':' + QString::number(options.server.port)) +
                          u'\n');
     });
@@ -225,7 +225,7 @@ int CliBus::RunMonitor(const Options& options)
 
 int CliBus::Failed(BusError error, const QString& detail)
 {
-    Print(m_err, busErrorText(m_language, error, detail) + u'\n');
+    print(m_err, busErrorText(m_language, error, detail) + u'\n');
     return Failure;
 }
 
@@ -234,7 +234,7 @@ QString CliBus::kindCaption(int iType) const
     return ::kindCaption(m_language, iType);
 }
 
-FunctionEntry CliBus::ListEntry(const BusDevice& device) const
+FunctionEntry CliBus::listEntry(const BusDevice& device) const
 {
     return FunctionEntry{.address = device.address,
                          .key = device.key,
@@ -244,7 +244,7 @@ FunctionEntry CliBus::ListEntry(const BusDevice& device) const
         .normalized();
 }
 
-void CliBus::Print(QIODevice& device, const QString& text)
+void CliBus::print(QIODevice& device, const QString& text)
 {
     device.write(text.toUtf8());
     // Each line shows at once, also when the output goes into a pipe.

@@ -29,7 +29,7 @@ public:
         Monitor
     };
     // The verbs' words; nothing for any other word.
-    static std::optional<Verb> ParseVerb(const QString& word);
+    static std::optional<Verb> parseVerb(const QString& word);
 
     struct Options
     {
@@ -45,16 +45,16 @@ public:
     int run(Verb verb, const QStringList& args, const Options& options);
 
 private:
-    int RunTest(const QStringList& args, const Options& options);
-    int RunLearn(const Options& options);
-    int RunDiscover(const Options& options);
-    int RunMonitor(const Options& options);
+    int runTest(const QStringList& args, const Options& options);
+    int runLearn(const Options& options);
+    int runDiscover(const Options& options);
+    int runMonitor(const Options& options);
     int Failed(BusError error, const QString& detail);
     QString kindCaption(int iType) const;
     // A device as a row of the function list shows it: the address with its local bus, the key
     // with its CEN+ mark.
-    FunctionEntry ListEntry(const BusDevice& device) const;
-    void Print(QIODevice& device, const QString& text);
+    FunctionEntry listEntry(const BusDevice& device) const;
+    void print(QIODevice& device, const QString& text);
 
     const OpenHabGenerator& m_openHab;
     const Language& m_language;

@@ -246,14 +246,14 @@ int shown(CliSession& session, const Outcome& outcome)
 
 } // namespace
 
-const QList<CliCommand>& CliCommands::Commands()
+const QList<CliCommand>& CliCommands::commands()
 {
     static const QList<CliCommand> commands = {
-        {u"projects"_s, {}, 0, 0, 0, Msg::CliProjectsSummary, {}, &CliCommands::Projects},
+        {u"projects"_s, {}, 0, 0, 0, Msg::CliProjectsSummary, {}, &CliCommands::projects},
         {u"regenerate"_s, Msg::CliProjectArgument, 1, 1, 0, Msg::CliRegenerateSummary,
-         Msg::CliRegenerateDetails, &CliCommands::Regenerate, ProjectUse::Open},
+         Msg::CliRegenerateDetails, &CliCommands::regenerate, ProjectUse::Open},
         {u"export-csv"_s, Msg::CliExportArguments, 1, 2, 0, Msg::CliExportSummary, Msg::CliExportDetails,
-         &CliCommands::ExportCsv, ProjectUse::Open},
+         &CliCommands::exportCsv, ProjectUse::Open},
         {u"import-csv"_s,
          Msg::CliImportArguments,
          2,
@@ -261,35 +261,35 @@ const QList<CliCommand>& CliCommands::Commands()
          ImportOptions,
          Msg::CliImportSummary,
          {},
-         &CliCommands::ImportCsv,
+         &CliCommands::importCsv,
          ProjectUse::Open,
          ProjectUse::LockAndRead,
          0,
-         &CliCommands::ImportUsage},
+         &CliCommands::importUsage},
         {u"export-openhab5"_s, Msg::CliExportOpenHab5Arguments, 2, 2, YesOption,
-         Msg::CliExportOpenHab5Summary, Msg::CliExportOpenHab5Details, &CliCommands::ExportOpenHab5,
+         Msg::CliExportOpenHab5Summary, Msg::CliExportOpenHab5Details, &CliCommands::exportOpenHab5,
          ProjectUse::LockAndRead},
         // A look at what a send would change must not change what it looks at, the window's
         // project included.
         {u"send"_s, Msg::CliProjectArgument, 1, 1,
          IpOption | PortOption | YesOption | DryRunOption | UnifiedOption, Msg::CliSendSummary,
-         Msg::CliTransferDetails, &CliCommands::Send, ProjectUse::Open, ProjectUse::Find},
+         Msg::CliTransferDetails, &CliCommands::send, ProjectUse::Open, ProjectUse::Find},
         {u"receive"_s, Msg::CliProjectArgument, 1, 1, IpOption | PortOption | YesOption,
-         Msg::CliReceiveSummary, Msg::CliTransferDetails, &CliCommands::Receive, ProjectUse::Open},
+         Msg::CliReceiveSummary, Msg::CliTransferDetails, &CliCommands::receive, ProjectUse::Open},
         {u"lookup"_s, Msg::CliProjectArgument, 1, 1, SerialOption, Msg::CliLookupSummary,
-         Msg::CliLookupDetails, &CliCommands::Lookup, ProjectUse::Lock},
+         Msg::CliLookupDetails, &CliCommands::lookup, ProjectUse::Lock},
         // Listing changes nothing, so a project held elsewhere is listed all the same; a free one
         // is repaired first, so that the list is what a restore would find.
         {u"backups"_s, Msg::CliProjectArgument, 1, 1, DiffOption | UnifiedOption, Msg::CliBackupsSummary,
-         Msg::CliBackupsDetails, &CliCommands::Backups, ProjectUse::Inspect},
+         Msg::CliBackupsDetails, &CliCommands::backups, ProjectUse::Inspect},
         {u"restore"_s, Msg::CliRestoreArguments, 2, 2, 0, Msg::CliRestoreSummary, Msg::CliRestoreDetails,
          &CliCommands::restore, ProjectUse::Lock},
         {u"check"_s, Msg::CliProjectArgument, 1, 1, 0, Msg::CliCheckSummary, Msg::CliCheckDetails,
-         &CliCommands::Check, ProjectUse::Open},
+         &CliCommands::check, ProjectUse::Open},
         // The bus tools run beside the window that has the project open: a user watches the
         // monitor while testing a function there.
         {u"bus"_s, Msg::CliBusArguments, 2, 4, BusOption, Msg::CliBusSummary, Msg::CliBusDetails,
-         &CliCommands::Bus, ProjectUse::Read, std::nullopt, 1, &CliCommands::BusUsage},
+         &CliCommands::bus, ProjectUse::Read, std::nullopt, 1, &CliCommands::busUsage},
     };
     return commands;
 }
@@ -302,10 +302,10 @@ CliCommands::CliCommands(QString programDir, QIODevice& out, QIODevice& err, QIO
 
 int CliCommands::run(const QStringList& arguments)
 {
-    return FinishOutput(RunArguments(arguments));
+    return finishOutput(runArguments(arguments));
 }
 
-int CliCommands::RunArguments(const QStringList& arguments)
+int CliCommands::runArguments(const QStringList& arguments)
 {
     const CommandLine line = scanCommandLine(arguments);
     // An unknown language is reported once the command's options have been read.
@@ -317,21 +317,21 @@ int CliCommands::RunArguments(const QStringList& arguments)
             return Success;
         }
         if (options.contains(u"-h"_s) || options.contains(u"--help"_s)) {
-            write(m_out, GeneralHelp());
+            write(m_out, generalHelp());
             return Success;
         }
-        write(m_err, GeneralHelp());
+        write(m_err, generalHelp());
         return UsageError;
     }
-    const auto& commands = Commands();
-    const auto command = std::find_if(commands.cbegin(), commands.cend(),
-                                      [&](const CliCommand& c) { return c.name == line.word; });
-    if (command == commands.cend())
-        return UsageFailure(m_language.getMsg(Msg::CliUnknownCommand, line.word));
-    return RunCommand(*command, arguments);
+    const auto& verbs = commands();
+    const auto command =
+        std::find_if(verbs.cbegin(), verbs.cend(), [&](const CliCommand& c) { return c.name == line.word; });
+    if (command == verbs.cend())
+        return usageFailure(m_language.getMsg(Msg::CliUnknownCommand, line.word));
+    return runCommand(*command, arguments);
 }
 
-int CliCommands::RunCommand(const CliCommand& command, const QStringList& arguments)
+int CliCommands::runCommand(const CliCommand& command, const QStringList& arguments)
 {
     QCommandLineParser parser;
     for (const CliOption& option : cliOptions) {
@@ -342,23 +342,23 @@ int CliCommands::RunCommand(const CliCommand& command, const QStringList& argume
     }
     m_command = command.name;
     if (!parser.parse(arguments))
-        return UsageFailure(parser.errorText());
+        return usageFailure(parser.errorText());
     if (parser.isSet(u"help"_s)) {
-        write(m_out, CommandHelp(command));
+        write(m_out, commandHelp(command));
         return Success;
     }
     // The first positional argument is the command word itself.
     const QStringList args = parser.positionalArguments().mid(1);
     if (args.size() < command.minArguments || args.size() > command.maxArguments)
-        return UsageFailure(m_language.getMsg(Msg::CliWrongArgumentCount));
+        return usageFailure(m_language.getMsg(Msg::CliWrongArgumentCount));
     if (const auto port = optionValue(parser, u"port"_s)) {
         bool number = false;
         if (port->toUShort(&number) == 0 || !number)
-            return UsageFailure(m_language.getMsg(Msg::CliInvalidPort, *port));
+            return usageFailure(m_language.getMsg(Msg::CliInvalidPort, *port));
     }
     const auto language = optionValue(parser, u"language"_s);
     if (!loadLanguage(language))
-        return UsageFailure(
+        return usageFailure(
             m_language.getMsg(Msg::CliUnknownLanguage, *language, m_language.getLanguages().join(u", "_s)));
 
     CliSession session(m_programDir, m_language, m_err, m_terminal, parser);
@@ -366,9 +366,9 @@ int CliCommands::RunCommand(const CliCommand& command, const QStringList& argume
     session.projectArgument = command.projectArgument;
     if (command.usage) {
         if (const std::optional<QString> text = (this->*command.usage)(session, args))
-            return UsageFailure(*text);
+            return usageFailure(*text);
     }
-    if (const auto status = UseProject(session, args))
+    if (const auto status = useProject(session, args))
         return *status;
     return (this->*command.run)(session, args);
 }
@@ -382,12 +382,12 @@ bool CliCommands::loadLanguage(const std::optional<QString>& chosen)
     return bKnown;
 }
 
-QString CliCommands::GeneralHelp() const
+QString CliCommands::generalHelp() const
 {
     QString text = m_language.getMsg(Msg::CliGeneralUsage, programName) + u"\n\n"_s +
                    m_language.getMsg(Msg::CliCommandsHeading) + u'\n';
-    for (const CliCommand& command : Commands())
-        text += helpLine(Call(command), m_language.getMsg(command.summary));
+    for (const CliCommand& command : commands())
+        text += helpLine(call(command), m_language.getMsg(command.summary));
     text += u'\n' + m_language.getMsg(Msg::CliGeneralOptionsHeading) + u'\n';
     for (const CliOption& option : cliOptions) {
         if (option.flag == 0)
@@ -398,9 +398,9 @@ QString CliCommands::GeneralHelp() const
            m_language.getMsg(Msg::CliCommandHelpHint, programName) + u'\n';
 }
 
-QString CliCommands::CommandHelp(const CliCommand& command) const
+QString CliCommands::commandHelp(const CliCommand& command) const
 {
-    QString text = m_language.getMsg(Msg::CliCommandUsage, programName, Call(command)) + u"\n\n"_s +
+    QString text = m_language.getMsg(Msg::CliCommandUsage, programName, call(command)) + u"\n\n"_s +
                    m_language.getMsg(command.summary) + u'\n';
     if (command.details)
         text += m_language.getMsg(*command.details) + u'\n';
@@ -414,12 +414,12 @@ QString CliCommands::CommandHelp(const CliCommand& command) const
     return text;
 }
 
-QString CliCommands::Call(const CliCommand& command) const
+QString CliCommands::call(const CliCommand& command) const
 {
     return command.syntax ? command.name + u' ' + m_language.getMsg(*command.syntax) : command.name;
 }
 
-int CliCommands::UsageFailure(const QString& text)
+int CliCommands::usageFailure(const QString& text)
 {
     const QString call = m_command.isEmpty() ? programName : programName + u' ' + m_command;
     write(m_err, programName + u": "_s + text + u'\n' + m_language.getMsg(Msg::CliHelpHint, call) + u'\n');
@@ -428,10 +428,10 @@ int CliCommands::UsageFailure(const QString& text)
 
 void CliCommands::write(QIODevice& device, const QString& text)
 {
-    WriteBytes(device, TerminalText(text));
+    writeBytes(device, terminalText(text));
 }
 
-void CliCommands::WriteBytes(QIODevice& device, const QByteArray& bytes)
+void CliCommands::writeBytes(QIODevice& device, const QByteArray& bytes)
 {
     if (device.write(bytes) != bytes.size() && &device == &m_out && m_outError.isEmpty())
         m_outError = device.errorString();
@@ -439,7 +439,7 @@ void CliCommands::WriteBytes(QIODevice& device, const QByteArray& bytes)
 
 // Output that never reached its reader (a full disk, a closed pipe) is a failure like any other:
 // a script must not go on with half a list.
-int CliCommands::FinishOutput(int status)
+int CliCommands::finishOutput(int status)
 {
     if (auto* file = qobject_cast<QFileDevice*>(&m_out); file && !file->flush() && m_outError.isEmpty())
         m_outError = file->errorString();
@@ -449,12 +449,12 @@ int CliCommands::FinishOutput(int status)
     return status == Success ? Failure : status;
 }
 
-bool CliCommands::SelectProject(CliSession& session, const QString& project)
+bool CliCommands::selectProject(CliSession& session, const QString& project)
 {
     OpenHabGenerator& openHab = session.openHab;
-    const QString folder = ProjectFolder(session.workspace, project);
+    const QString folder = projectFolder(session.workspace, project);
     if (folder.isEmpty()) {
-        UsageFailure(session.language.getMsg(Msg::CliUnknownProject, project,
+        usageFailure(session.language.getMsg(Msg::CliUnknownProject, project,
                                              QDir::toNativeSeparators(session.workspace.projectsDir())));
         return false;
     }
@@ -467,7 +467,7 @@ bool CliCommands::SelectProject(CliSession& session, const QString& project)
 // folder into a project; a path has to say so with a "/" and lead to a folder that already holds a
 // project. The templates in config/ are never a project, however the path spells them: every new
 // project would copy what a command wrote there. Empty when the word names no project.
-QString CliCommands::ProjectFolder(const Workspace& workspace, const QString& project)
+QString CliCommands::projectFolder(const Workspace& workspace, const QString& project)
 {
     if (!project.contains(u'/')) {
         const QStringList& names = workspace.projects();
@@ -491,11 +491,11 @@ QString CliCommands::ProjectFolder(const Workspace& workspace, const QString& pr
     return QDir::cleanPath(info.absoluteFilePath()) + u'/';
 }
 
-std::optional<int> CliCommands::UseProject(CliSession& session, const QStringList& args)
+std::optional<int> CliCommands::useProject(CliSession& session, const QStringList& args)
 {
     if (session.projectUse == ProjectUse::None)
         return std::nullopt;
-    if (!SelectProject(session, args.at(session.projectArgument)))
+    if (!selectProject(session, args.at(session.projectArgument)))
         return UsageError;
     bool used = true;
     switch (session.projectUse) {
@@ -503,20 +503,20 @@ std::optional<int> CliCommands::UseProject(CliSession& session, const QStringLis
     case ProjectUse::Find:
         break;
     case ProjectUse::Read:
-        used = ReadProject(session);
+        used = readProject(session);
         break;
     case ProjectUse::Inspect:
         if (session.lock.lock(session.openHab.sProjPath) && !session.lock.report().isEmpty())
             session.prompts.information(session.lock.report());
         break;
     case ProjectUse::Lock:
-        used = LockProject(session);
+        used = lockProject(session);
         break;
     case ProjectUse::LockAndRead:
-        used = LockProject(session) && ReadProject(session);
+        used = lockProject(session) && readProject(session);
         break;
     case ProjectUse::Open:
-        used = OpenProject(session);
+        used = openProject(session);
         break;
     }
     return used ? std::nullopt : std::optional<int>(Failure);
@@ -525,7 +525,7 @@ std::optional<int> CliCommands::UseProject(CliSession& session, const QStringLis
 // Opening a project may already write into it (a new cloud identity, a lost mqtt.cfg), so every
 // command that opens one holds its lock first; a window or another command working on it is named.
 // Taking the lock also repairs what an interrupted run left in the project, which is told in a line.
-bool CliCommands::LockProject(CliSession& session)
+bool CliCommands::lockProject(CliSession& session)
 {
     if (!session.lock.lock(session.openHab.sProjPath)) {
         session.prompts.error(session.lock.errorString());
@@ -538,19 +538,19 @@ bool CliCommands::LockProject(CliSession& session)
 
 // As the main window opens a project, but settings.ini is left alone: the window's last project
 // is the user's choice, not the command line's.
-bool CliCommands::OpenProject(CliSession& session)
+bool CliCommands::openProject(CliSession& session)
 {
-    if (!session.lock.isLocked() && !LockProject(session))
+    if (!session.lock.isLocked() && !lockProject(session))
         return false;
-    return LoadProject(session, OpenHabGenerator::LoadMode::Repair);
+    return loadProject(session, OpenHabGenerator::LoadMode::Repair);
 }
 
-bool CliCommands::ReadProject(CliSession& session)
+bool CliCommands::readProject(CliSession& session)
 {
-    return LoadProject(session, OpenHabGenerator::LoadMode::ReadOnly);
+    return loadProject(session, OpenHabGenerator::LoadMode::ReadOnly);
 }
 
-bool CliCommands::LoadProject(CliSession& session, OpenHabGenerator::LoadMode mode)
+bool CliCommands::loadProject(CliSession& session, OpenHabGenerator::LoadMode mode)
 {
     try {
         const FileErrors errors = session.openHab.loadFiles(session.items, mode);
@@ -563,14 +563,14 @@ bool CliCommands::LoadProject(CliSession& session, OpenHabGenerator::LoadMode mo
     }
 }
 
-int CliCommands::Projects(CliSession& session, const QStringList&)
+int CliCommands::projects(CliSession& session, const QStringList&)
 {
     for (const QString& name : session.workspace.projects())
         write(m_out, name + u'\n');
     return Success;
 }
 
-int CliCommands::Regenerate(CliSession& session, const QStringList&)
+int CliCommands::regenerate(CliSession& session, const QStringList&)
 {
     const Outcome prepared = ItemsSave::prepare(session.openHab, session.language);
     session.prompts.show(prepared.notices, session.language);
@@ -582,14 +582,14 @@ int CliCommands::Regenerate(CliSession& session, const QStringList&)
     return errors.isEmpty() ? Success : Failure;
 }
 
-int CliCommands::ExportCsv(CliSession& session, const QStringList& args)
+int CliCommands::exportCsv(CliSession& session, const QStringList& args)
 {
     const QByteArray bytes =
         CsvExport::build(session.items.entries(), Captions::csvColumnTexts(session.language),
                          Captions::groupHeaderTexts(session.language), session.language.getMsg(Msg::Yes),
                          session.language.getMsg(Msg::No));
     if (args.size() < 2) {
-        WriteBytes(m_out, bytes);
+        writeBytes(m_out, bytes);
         return Success;
     }
     if (session.workspace.isInProjectsFolder(args.at(1))) {
@@ -605,7 +605,7 @@ int CliCommands::ExportCsv(CliSession& session, const QStringList& args)
     return Success;
 }
 
-std::optional<QString> CliCommands::ImportUsage(const CliSession& session, const QStringList&) const
+std::optional<QString> CliCommands::importUsage(const CliSession& session, const QStringList&) const
 {
     if (optionValue(session.parser, u"replace"_s) && optionValue(session.parser, u"append"_s))
         return session.language.getMsg(Msg::CliReplaceAndAppend);
@@ -613,7 +613,7 @@ std::optional<QString> CliCommands::ImportUsage(const CliSession& session, const
 }
 
 // Every row is checked before anything is written; the list changes all at once or not at all.
-int CliCommands::ImportCsv(CliSession& session, const QStringList& args)
+int CliCommands::importCsv(CliSession& session, const QStringList& args)
 {
     const bool replace = optionValue(session.parser, u"replace"_s).has_value();
     const bool dryRun = optionValue(session.parser, u"dry-run"_s).has_value();
@@ -643,21 +643,21 @@ int CliCommands::ImportCsv(CliSession& session, const QStringList& args)
 }
 
 // Only reads the project, but under its lock, so that the files are those of one saved state.
-int CliCommands::ExportOpenHab5(CliSession& session, const QStringList& args)
+int CliCommands::exportOpenHab5(CliSession& session, const QStringList& args)
 {
     return shown(session, OpenHab5Run::exportTo(session.openHab, session.items.entries(), session.workspace,
                                                 session.prompts, args.at(1)));
 }
 
-int CliCommands::Send(CliSession& session, const QStringList& args)
+int CliCommands::send(CliSession& session, const QStringList& args)
 {
     if (optionValue(session.parser, u"dry-run"_s))
-        return SendDryRun(session, args);
-    return Transfer(session, args, TransferMode::Send);
+        return sendDryRun(session, args);
+    return transfer(session, args, TransferMode::Send);
 }
 
 // Writes nothing anywhere, not even the project's lock or its address.
-int CliCommands::SendDryRun(CliSession& session, const QStringList&)
+int CliCommands::sendDryRun(CliSession& session, const QStringList&)
 {
     TransferSettings settings = m_transferSettings;
     if (const auto port = optionValue(session.parser, u"port"_s))
@@ -675,26 +675,26 @@ int CliCommands::SendDryRun(CliSession& session, const QStringList&)
         session.prompts.error(*failure);
         return Failure;
     }
-    WriteDiff(session, ProjectDiff(session.openHab, preview.gateway, preview.sent), u"varuno"_s,
+    writeDiff(session, ProjectDiff(session.openHab, preview.gateway, preview.sent), u"varuno"_s,
               session.openHab.sProj);
     session.prompts.information(session.language.getMsg(Msg::DryRunNothingSent));
     return Success;
 }
 
-void CliCommands::WriteDiff(CliSession& session, const ProjectDiff& diff, const QString& beforeSide,
+void CliCommands::writeDiff(CliSession& session, const ProjectDiff& diff, const QString& beforeSide,
                             const QString& afterSide)
 {
     write(m_out, diff.report(session.language));
     if (optionValue(session.parser, u"unified"_s))
-        WriteBytes(m_out, diff.unified(beforeSide, afterSide));
+        writeBytes(m_out, diff.unified(beforeSide, afterSide));
 }
 
-int CliCommands::Receive(CliSession& session, const QStringList& args)
+int CliCommands::receive(CliSession& session, const QStringList& args)
 {
-    return Transfer(session, args, TransferMode::Receive);
+    return transfer(session, args, TransferMode::Receive);
 }
 
-int CliCommands::Transfer(CliSession& session, const QStringList&, TransferMode mode)
+int CliCommands::transfer(CliSession& session, const QStringList&, TransferMode mode)
 {
     ProjectIni ini(session.openHab.sProjPath);
     const QString address = optionValue(session.parser, u"ip"_s).value_or(ini.ip());
@@ -723,12 +723,12 @@ int CliCommands::Transfer(CliSession& session, const QStringList&, TransferMode 
         session.prompts.information(Captions::text(language, Captions::RefreshNote));
     // The main window opens the project again after every receive, whatever its outcome: the
     // received files are loaded at once, and one the program cannot read is reported now.
-    if (mode == TransferMode::Receive && !OpenProject(session))
+    if (mode == TransferMode::Receive && !openProject(session))
         return Failure;
     return bOk ? Success : Failure;
 }
 
-int CliCommands::Backups(CliSession& session, const QStringList&)
+int CliCommands::backups(CliSession& session, const QStringList&)
 {
     const ProjectBackups backups(session.openHab.sProjPath, session.language);
     if (const auto name = optionValue(session.parser, u"diff"_s)) {
@@ -738,7 +738,7 @@ int CliCommands::Backups(CliSession& session, const QStringList&)
             session.prompts.error(*failure);
             return Failure;
         }
-        WriteDiff(session, ProjectDiff(session.openHab, project, backup), session.openHab.sProj,
+        writeDiff(session, ProjectDiff(session.openHab, project, backup), session.openHab.sProj,
                   u"backups/"_s + *name);
         return Success;
     }
@@ -755,10 +755,10 @@ int CliCommands::restore(CliSession& session, const QStringList& args)
         return Failure;
     }
     // As the main window opens the project again: a restored file the program cannot read shows now.
-    return OpenProject(session) ? Success : Failure;
+    return openProject(session) ? Success : Failure;
 }
 
-int CliCommands::Lookup(CliSession& session, const QStringList&)
+int CliCommands::lookup(CliSession& session, const QStringList&)
 {
     const QString& cloudServer = session.workspace.sCloudServer();
     if (cloudServer.isEmpty()) {
@@ -769,7 +769,7 @@ int CliCommands::Lookup(CliSession& session, const QStringList&)
     const ProjectIni ini(projPath);
     QString serial = optionValue(session.parser, u"serial"_s).value_or(ini.serial());
     if (serial.isEmpty() && !session.prompts.hasTerminal())
-        return UsageFailure(session.language.getMsg(Msg::CliProjectWithoutSerial));
+        return usageFailure(session.language.getMsg(Msg::CliProjectWithoutSerial));
     QString serialLine;
     QString address = ini.ip();
     GatewayLookup lookup(session.language, session.prompts, cloudServer, projPath + ProjectIni::FileName);
@@ -784,7 +784,7 @@ int CliCommands::Lookup(CliSession& session, const QStringList&)
     return Failure;
 }
 
-int CliCommands::Check(CliSession& session, const QStringList&)
+int CliCommands::check(CliSession& session, const QStringList&)
 {
     ProjectCheck check(session.openHab, session.items.entries());
     QStringList problems;
@@ -801,9 +801,9 @@ int CliCommands::Check(CliSession& session, const QStringList&)
     return problems.isEmpty() ? Success : Failure;
 }
 
-std::optional<QString> CliCommands::BusUsage(const CliSession& session, const QStringList& args) const
+std::optional<QString> CliCommands::busUsage(const CliSession& session, const QStringList& args) const
 {
-    const auto verb = CliBus::ParseVerb(args.at(0));
+    const auto verb = CliBus::parseVerb(args.at(0));
     if (!verb)
         return session.language.getMsg(Msg::CliUnknownBusVerb, args.at(0));
     if (!busTimeout(session.parser, *verb))
@@ -811,9 +811,9 @@ std::optional<QString> CliCommands::BusUsage(const CliSession& session, const QS
     return std::nullopt;
 }
 
-int CliCommands::Bus(CliSession& session, const QStringList& args)
+int CliCommands::bus(CliSession& session, const QStringList& args)
 {
-    const CliBus::Verb verb = *CliBus::ParseVerb(args.at(0));
+    const CliBus::Verb verb = *CliBus::parseVerb(args.at(0));
     CliBus::Options options;
     options.limitSeconds = *busTimeout(session.parser, verb);
     const OpenHabGenerator& openHab = session.openHab;
@@ -823,10 +823,10 @@ int CliCommands::Bus(CliSession& session, const QStringList& args)
     bool portNumber = false;
     options.server.port = port.toUShort(&portNumber);
     if (!portNumber || options.server.port == 0)
-        return UsageFailure(session.language.getMsg(Msg::CliInvalidBusPort, port));
+        return usageFailure(session.language.getMsg(Msg::CliInvalidBusPort, port));
     if (options.server.host.isEmpty())
-        return UsageFailure(session.language.getMsg(Msg::CliNoBusAddress));
+        return usageFailure(session.language.getMsg(Msg::CliNoBusAddress));
     CliBus bus(openHab, session.language, session.items, m_out, m_err,
-               [this](const QString& text) { return UsageFailure(text); });
+               [this](const QString& text) { return usageFailure(text); });
     return bus.run(verb, args.mid(2), options);
 }

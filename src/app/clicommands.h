@@ -42,59 +42,59 @@ public:
     int run(const QStringList& arguments);
 
 private:
-    int Projects(CliSession& session, const QStringList& args);
-    int Regenerate(CliSession& session, const QStringList& args);
-    int ExportCsv(CliSession& session, const QStringList& args);
-    std::optional<QString> ImportUsage(const CliSession& session, const QStringList& args) const;
-    int ImportCsv(CliSession& session, const QStringList& args);
-    int ExportOpenHab5(CliSession& session, const QStringList& args);
-    int Send(CliSession& session, const QStringList& args);
+    int projects(CliSession& session, const QStringList& args);
+    int regenerate(CliSession& session, const QStringList& args);
+    int exportCsv(CliSession& session, const QStringList& args);
+    std::optional<QString> importUsage(const CliSession& session, const QStringList& args) const;
+    int importCsv(CliSession& session, const QStringList& args);
+    int exportOpenHab5(CliSession& session, const QStringList& args);
+    int send(CliSession& session, const QStringList& args);
     // send --dry-run: what a send would change on the gateway.
-    int SendDryRun(CliSession& session, const QStringList& args);
+    int sendDryRun(CliSession& session, const QStringList& args);
     // The summary and the functions of diff; the lines of each file too with --unified.
-    void WriteDiff(CliSession& session, const ProjectDiff& diff, const QString& beforeSide,
+    void writeDiff(CliSession& session, const ProjectDiff& diff, const QString& beforeSide,
                    const QString& afterSide);
-    int Receive(CliSession& session, const QStringList& args);
-    int Transfer(CliSession& session, const QStringList& args, TransferMode mode);
-    int Backups(CliSession& session, const QStringList& args);
+    int receive(CliSession& session, const QStringList& args);
+    int transfer(CliSession& session, const QStringList& args, TransferMode mode);
+    int backups(CliSession& session, const QStringList& args);
     int restore(CliSession& session, const QStringList& args);
-    int Lookup(CliSession& session, const QStringList& args);
-    int Check(CliSession& session, const QStringList& args);
-    std::optional<QString> BusUsage(const CliSession& session, const QStringList& args) const;
-    int Bus(CliSession& session, const QStringList& args);
+    int lookup(CliSession& session, const QStringList& args);
+    int check(CliSession& session, const QStringList& args);
+    std::optional<QString> busUsage(const CliSession& session, const QStringList& args) const;
+    int bus(CliSession& session, const QStringList& args);
 
     // The commands with their arguments, options and descriptions.
-    static const QList<CliCommand>& Commands();
-    int RunCommand(const CliCommand& command, const QStringList& arguments);
+    static const QList<CliCommand>& commands();
+    int runCommand(const CliCommand& command, const QStringList& arguments);
     // Finds, locks, reads or opens the project named on the command line, as the command declares
     // (with --dry-run, as it declares for a dry run); the exit status after an error, nothing when
     // the command may go on. RunCommand calls it for every command, after the command's own usage
     // check, so that a usage error leaves the project untouched.
-    std::optional<int> UseProject(CliSession& session, const QStringList& args);
+    std::optional<int> useProject(CliSession& session, const QStringList& args);
     // Selects the project named on the command line; false after a usage error.
-    bool SelectProject(CliSession& session, const QString& project);
-    static QString ProjectFolder(const Workspace& workspace, const QString& project);
+    bool selectProject(CliSession& session, const QString& project);
+    static QString projectFolder(const Workspace& workspace, const QString& project);
     // Takes the selected project's lock; false after an error naming the holder.
-    bool LockProject(CliSession& session);
+    bool lockProject(CliSession& session);
     // Locks and loads the selected project as opening it in the program does; false after an error.
-    bool OpenProject(CliSession& session);
+    bool openProject(CliSession& session);
     // Reads the selected project once, without its lock and without writing into it, for the
     // commands that only look at it while the window may be working on it; false after an error.
-    bool ReadProject(CliSession& session);
-    bool LoadProject(CliSession& session, OpenHabGenerator::LoadMode mode);
+    bool readProject(CliSession& session);
+    bool loadProject(CliSession& session, OpenHabGenerator::LoadMode mode);
     // Loads the language asked for, or the default one when none is asked for; false, with the
     // default one loaded, when config/language.ini does not know the one asked for.
     bool loadLanguage(const std::optional<QString>& chosen);
-    QString GeneralHelp() const;
-    QString CommandHelp(const CliCommand& command) const;
+    QString generalHelp() const;
+    QString commandHelp(const CliCommand& command) const;
     // The command with its arguments as the help shows it.
-    QString Call(const CliCommand& command) const;
+    QString call(const CliCommand& command) const;
     // Reports a command line that cannot be carried out as written.
-    int UsageFailure(const QString& text);
+    int usageFailure(const QString& text);
     void write(QIODevice& device, const QString& text);
-    void WriteBytes(QIODevice& device, const QByteArray& bytes);
-    int FinishOutput(int status);
-    int RunArguments(const QStringList& arguments);
+    void writeBytes(QIODevice& device, const QByteArray& bytes);
+    int finishOutput(int status);
+    int runArguments(const QStringList& arguments);
 
     QString m_programDir;
     QIODevice& m_out;

@@ -118,7 +118,7 @@ QString TerminalPrompts::folderName(const QString&, const QString&)
 
 void TerminalPrompts::write(const QString& text)
 {
-    m_err.write(TerminalText(text));
+    m_err.write(terminalText(text));
 }
 
 bool TerminalPrompts::readLine(QString& line)

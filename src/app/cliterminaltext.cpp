@@ -17,7 +17,7 @@ QString escaped(char16_t c)
 
 } // namespace
 
-QByteArray TerminalText(const QString& text)
+QByteArray terminalText(const QString& text)
 {
     QString safe;
     safe.reserve(text.size());

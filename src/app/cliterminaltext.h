@@ -8,4 +8,4 @@
 // files that may have been received from a gateway or edited by hand; printed raw, an escape
 // sequence in one could move the cursor, rewrite earlier lines or change the terminal's settings,
 // and a direction override could make a line read other than it is.
-QByteArray TerminalText(const QString& text);
+QByteArray terminalText(const QString& text);

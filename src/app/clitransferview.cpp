@@ -93,5 +93,5 @@ void TerminalTransferView::showProblem(const Problem& problem)
 
 void TerminalTransferView::writeLine(const QString& text)
 {
-    m_err.write(TerminalText(text + u'\n'));
+    m_err.write(terminalText(text + u'\n'));
 }
