@@ -128,15 +128,15 @@ int main(int argc, char* argv[])
     FunctionList& items = mainWindow.items();
     const std::pair<QString, std::function<void()>> dialogs[] = {
         {QStringLiteral("settings.png"), [&] { program.settingsDialog->Execute(); }},
-        {QStringLiteral("function-editor-new.png"), [&] { program.functionEditor->DoAdd(items); }},
-        {QStringLiteral("function-editor-edit.png"), [&] { program.functionEditor->DoEdit(0, items); }},
-        {QStringLiteral("group-editor.png"), [&] { program.groupEditor->DoEdit(items); }},
+        {QStringLiteral("function-editor-new.png"), [&] { program.functionEditor->doAdd(items); }},
+        {QStringLiteral("function-editor-edit.png"), [&] { program.functionEditor->doEdit(0, items); }},
+        {QStringLiteral("group-editor.png"), [&] { program.groupEditor->doEdit(items); }},
         {QStringLiteral("transfer-send.png"),
-         [&] { program.transferDialog->DoTransfer(TransferMode::Send); }},
+         [&] { program.transferDialog->doTransfer(TransferMode::Send); }},
         {QStringLiteral("transfer-receive.png"),
-         [&] { program.transferDialog->DoTransfer(TransferMode::Receive); }},
-        {QStringLiteral("project-new.png"), [&] { program.newProjectDialog->New(); }},
-        {QStringLiteral("project-edit.png"), [&] { program.newProjectDialog->Edit(); }},
+         [&] { program.transferDialog->doTransfer(TransferMode::Receive); }},
+        {QStringLiteral("project-new.png"), [&] { program.newProjectDialog->askNewProject(); }},
+        {QStringLiteral("project-edit.png"), [&] { program.newProjectDialog->editOpenProject(); }},
     };
     for (const auto& [name, open] : dialogs)
         ok = renderModal(open, output.filePath(name)) && ok;

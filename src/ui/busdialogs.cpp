@@ -108,7 +108,7 @@ void BusTestDialog::run(int row)
         testFinished(BusError::None, {});
         return;
     }
-    const BusServer server = ProjectBusServer(m_program);
+    const BusServer server = projectBusServer(m_program);
     m_wait->start(server);
     m_test->start(server, *steps);
 }
@@ -168,7 +168,7 @@ void BusDiscoverDialog::run()
     btnClose->setText(cancelCaption(language));
     lvDevices->clear();
     m_devices.clear();
-    const BusServer server = ProjectBusServer(m_program);
+    const BusServer server = projectBusServer(m_program);
     open();
     const QList<FunctionEntry>& rows = m_program.mainWindow->items().entries();
     m_wait->start(server);
@@ -230,7 +230,7 @@ void BusDiscoverDialog::fillList()
 
 void BusDiscoverDialog::addMarked()
 {
-    if (!m_program.mainWindow->PrepareItemsSave())
+    if (!m_program.mainWindow->prepareItemsSave())
         return;
     const QList<FunctionEntry>& rows = m_program.mainWindow->items().entries();
     const DiscoveryResult result = compareWithProject(rows, m_devices);

@@ -103,7 +103,7 @@ void addSeparator(QMenu* menu)
     setTag(menu->addSeparator(), CaptionTag::Untouched);
 }
 
-void FillLanguage(QWidget* frm, const Language& language)
+void fillLanguage(QWidget* frm, const Language& language)
 {
     const int tag = tagOf(frm);
     if (tag > 0)

@@ -36,4 +36,4 @@ void addSeparator(QMenu* menu);
 // the title of save-file dialogs; the off and on captions of toggle switches ("<tag>.0", "<tag>.1").
 // Only objects with a Tag above 0 are touched; an empty value blanks the caption. Push buttons then
 // get their Alt+letters (assignMnemonics).
-void FillLanguage(QWidget* frm, const Language& language);
+void fillLanguage(QWidget* frm, const Language& language);

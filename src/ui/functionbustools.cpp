@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-BusServer ProjectBusServer(const Program& program)
+BusServer projectBusServer(const Program& program)
 {
     const OpenHabGenerator& openHab = program.openHab;
     return BusServer{openHab.serverIP, openHab.serverPort.toUShort(), openHab.serverPass};
@@ -157,7 +157,7 @@ void FunctionBusTools::testClick()
     if (!steps || steps->isEmpty())
         return;
     ++m_nextStep;
-    const BusServer server = ProjectBusServer(m_program);
+    const BusServer server = projectBusServer(m_program);
     // First the count, so that a failure at once replaces it.
     m_wait->start(server);
     m_test->start(server, *steps);
@@ -198,7 +198,7 @@ void FunctionBusTools::learnClick()
         m_learn->cancel();
         return;
     }
-    const BusServer server = ProjectBusServer(m_program);
+    const BusServer server = projectBusServer(m_program);
     // First the count, so that a failure at once replaces it.
     m_wait->start(server);
     m_learn->start(server, m_editor.kind());

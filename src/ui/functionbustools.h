@@ -62,4 +62,4 @@ private:
 };
 
 // The bus server of the open project's server settings.
-BusServer ProjectBusServer(const Program& program);
+BusServer projectBusServer(const Program& program);

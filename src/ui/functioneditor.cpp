@@ -178,12 +178,12 @@ FunctionEditor::FunctionEditor(Program& program, QWidget* parent) : QDialog(pare
     window->addWidget(header);
     window->addLayout(body, 1);
 
-    FillAddressLists();
+    fillAddressLists();
 
-    connect(edBez, &QLineEdit::textChanged, this, &FunctionEditor::UpdateVoiceHint);
+    connect(edBez, &QLineEdit::textChanged, this, &FunctionEditor::updateVoiceHint);
     // One handler for clicks, key presses and the program's own changes of the switches.
-    connect(tsSprache, &ToggleSwitch::toggled, this, &FunctionEditor::UpdateVoiceHint);
-    connect(tsHome, &ToggleSwitch::toggled, this, &FunctionEditor::UpdateVoiceHint);
+    connect(tsSprache, &ToggleSwitch::toggled, this, &FunctionEditor::updateVoiceHint);
+    connect(tsHome, &ToggleSwitch::toggled, this, &FunctionEditor::updateVoiceHint);
     connect(cbAdrArt, &QComboBox::currentIndexChanged, this, &FunctionEditor::cbAdrArtChange);
     connect(cbSzene, &QComboBox::currentIndexChanged, this, &FunctionEditor::cbSzeneChange);
     connect(btnGroups, &QPushButton::clicked, this, &FunctionEditor::btnGroupsClick);
@@ -420,7 +420,7 @@ void FunctionEditor::pressKind(int iType)
         button->setChecked(true);
 }
 
-void FunctionEditor::DoAdd(FunctionList& lv)
+void FunctionEditor::doAdd(FunctionList& lv)
 {
     lvItems = &lv;
     liEdit = -1;
@@ -433,9 +433,9 @@ void FunctionEditor::DoAdd(FunctionList& lv)
     edBez->clear();
     edAdresse->setText(QStringLiteral("0.0"));
     edCENKey->clear();
-    FillGroupList();
-    FillSceneList();
-    FillAddressLists();
+    fillGroupList();
+    fillSceneList();
+    fillAddressLists();
     cbAdrArt->setCurrentIndex(cbAdrArt->count() > 0 ? 0 : -1);
     cbAdrArtChange();
     cbBus->setCurrentIndex(0);
@@ -444,26 +444,26 @@ void FunctionEditor::DoAdd(FunctionList& lv)
     exec();
 }
 
-void FunctionEditor::DoEdit(int row, FunctionList& lv)
+void FunctionEditor::doEdit(int row, FunctionList& lv)
 {
     lvItems = &lv;
     liEdit = row;
     const FunctionEntry& v = lv.at(row);
     pressKind(v.kind);
-    FillGroupList();
-    FillSceneList();
+    fillGroupList();
+    fillSceneList();
     if (v.kind == FunctionEntry::GroupScene) {
         if (v.groups == Vocabulary::StopAllBlinds)
             cbSzene->setCurrentIndex(0);
         else
             selectSceneGroup(v.groups);
     }
-    MarkRowGroups();
+    markRowGroups();
     tsReverse->setChecked(v.reverse);
     cbSzeneChange();
     edBez->setText(v.label);
 
-    FillAddressLists();
+    fillAddressLists();
     const FunctionCheck::Input edited = FunctionCheck::editedAddress(v.address, v.kind);
     edAdresse->setText(edited.address);
     const int kindAt = int(edited.addressKind);
@@ -481,17 +481,17 @@ void FunctionEditor::DoEdit(int row, FunctionList& lv)
 
 void FunctionEditor::showEvent(QShowEvent* event)
 {
-    FormShow();
+    formShow();
     QDialog::showEvent(event);
 }
 
-void FunctionEditor::FormShow()
+void FunctionEditor::formShow()
 {
     const bool scenarios = m_program.workspace && m_program.workspace->scenarioEnabled();
     btnSzenario->setVisible(scenarios);
     btnCEN->setVisible(scenarios);
 
-    FillLanguage(this, m_program.language);
+    fillLanguage(this, m_program.language);
     lblTitle->setText(m_title);
     setWindowTitle(m_title);
 
@@ -500,17 +500,17 @@ void FunctionEditor::FormShow()
     tsSprache->setToolTip(m_program.language.getMsg(Msg::VoiceHint));
     tsHome->setToolTip(m_program.language.getMsg(Msg::BlindVoiceHint));
 
-    ApplyKind();
+    applyKind();
     DialogLook::centre(this);
     edBez->setFocus();
 }
 
 void FunctionEditor::btnArtClick()
 {
-    ApplyKind();
+    applyKind();
 }
 
-void FunctionEditor::ApplyKind()
+void FunctionEditor::applyKind()
 {
     const int iType = kind();
     const bool keyDriven = iType == FunctionEntry::CenScene || iType == FunctionEntry::ScenarioModule;
@@ -521,8 +521,8 @@ void FunctionEditor::ApplyKind()
     gbSzene->setVisible(iType == FunctionEntry::GroupScene);
     gbAdr->setVisible(iType != FunctionEntry::GroupScene);
 
-    FillAddressLists();
-    UpdateVoiceHint();
+    fillAddressLists();
+    updateVoiceHint();
 
     gbScene->setVisible(iType == FunctionEntry::ScenarioModule);
     gbScene->setCaption(m_program.language.getMsg(Msg::ScenarioExample));
@@ -534,7 +534,7 @@ void FunctionEditor::ApplyKind()
     gbAkt->setCaption(m_program.language.getMsg(Msg::LightExample));
 }
 
-void FunctionEditor::FillAddressLists()
+void FunctionEditor::fillAddressLists()
 {
     const int adrArt = cbAdrArt->currentIndex();
     const int bus = cbBus->currentIndex();
@@ -580,14 +580,14 @@ void FunctionEditor::cbAdrArtChange()
         edAdresse->setText(QStringLiteral("0"));
 }
 
-void FunctionEditor::FillGroupList()
+void FunctionEditor::fillGroupList()
 {
     lbGruppe->clear();
     for (const QString& name : std::as_const(m_program.openHab.slGroups))
         addGroupEntry(lbGruppe, name, m_program.openHab.groupLabels);
 }
 
-void FunctionEditor::FillSceneList()
+void FunctionEditor::fillSceneList()
 {
     czSTOP = m_program.language.getMsg(Msg::StopAllBlinds);
     const QSignalBlocker quiet(cbSzene);
@@ -619,7 +619,7 @@ void FunctionEditor::selectSceneGroup(const QString& name)
     cbSzene->setCurrentIndex(found);
 }
 
-void FunctionEditor::UpdateVoiceHint()
+void FunctionEditor::updateVoiceHint()
 {
     const int iType = kind();
     lblAlexaAuto->setVisible(tsSprache->isChecked());
@@ -633,7 +633,7 @@ void FunctionEditor::UpdateVoiceHint()
     lblHome->setVisible(siriChoice);
 }
 
-void FunctionEditor::MarkRowGroups()
+void FunctionEditor::markRowGroups()
 {
     if (!lvItems || liEdit < 0 || liEdit >= lvItems->count())
         return;
@@ -669,7 +669,7 @@ void FunctionEditor::btnGroupsClick()
         return;
     const int sceneEntry = cbSzene->currentIndex();
     const QString sceneGroup = cbSzene->currentData().toString();
-    m_program.groupEditor->DoEdit(*lvItems);
+    m_program.groupEditor->doEdit(*lvItems);
 
     // Names apart only in letter case are different groups: a new "keller" beside "Keller" is
     // offered, and an entry renamed in letter case only does not live on under its old spelling.
@@ -686,15 +686,15 @@ void FunctionEditor::btnGroupsClick()
         else
             delete lbGruppe->takeItem(entry);
     }
-    MarkRowGroups();
-    FillSceneList();
+    markRowGroups();
+    fillSceneList();
     // The scene keeps switching the group it switched, as long as that group is still there; a
     // group that went leaves the choice to the user rather than falling back to stopping all blinds.
     if (sceneEntry > 0)
         selectSceneGroup(sceneGroup);
 }
 
-QString FunctionEditor::ValidateInput(int iType)
+QString FunctionEditor::validateInput(int iType)
 {
     FunctionCheck::Input input{iType,
                                edBez->text(),
@@ -725,7 +725,7 @@ QString FunctionEditor::checkedGroups() const
 void FunctionEditor::btnSaveClick()
 {
     const int iType = kind();
-    const QString error = ValidateInput(iType);
+    const QString error = validateInput(iType);
     if (!error.isEmpty()) {
         m_program.prompts.error(error);
         return;

@@ -36,9 +36,9 @@ public:
     explicit FunctionEditor(Program& program, QWidget* parent = nullptr);
 
     // Prepares the editor for a new function of lv and shows it modally.
-    void DoAdd(FunctionList& lv);
+    void doAdd(FunctionList& lv);
     // Loads row of lv into the editor and shows it modally.
-    void DoEdit(int row, FunctionList& lv);
+    void doEdit(int row, FunctionList& lv);
 
     // The pressed kind button's kind (FunctionEntry::Kind).
     int kind() const;
@@ -115,20 +115,20 @@ private:
     QWidget* buildMembershipBox();
     void setTabOrders();
 
-    void FormShow();
+    void formShow();
     void btnArtClick();
-    void ApplyKind();
-    void FillAddressLists();
+    void applyKind();
+    void fillAddressLists();
     void cbAdrArtChange();
-    void FillSceneList();
+    void fillSceneList();
     void cbSzeneChange();
     void selectSceneGroup(const QString& name);
-    void UpdateVoiceHint();
-    void FillGroupList();
-    void MarkRowGroups();
+    void updateVoiceHint();
+    void fillGroupList();
+    void markRowGroups();
     int groupEntry(const QString& name, int from) const;
     void btnGroupsClick();
-    QString ValidateInput(int iType);
+    QString validateInput(int iType);
     void btnSaveClick();
     void saveItems(const FunctionList& lv);
 

@@ -68,7 +68,7 @@ GroupEditor::GroupEditor(Program& program, QWidget* parent) : QDialog(parent), m
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool GroupEditor::DoEdit(FunctionList& lv)
+bool GroupEditor::doEdit(FunctionList& lv)
 {
     m_rows = lv.entries();
     const GroupLabels& labels = m_program.openHab.groupLabels;
@@ -89,13 +89,13 @@ bool GroupEditor::DoEdit(FunctionList& lv)
 
 void GroupEditor::showEvent(QShowEvent* event)
 {
-    FormShow();
+    formShow();
     QDialog::showEvent(event);
 }
 
-void GroupEditor::FormShow()
+void GroupEditor::formShow()
 {
-    FillLanguage(this, m_program.language);
+    fillLanguage(this, m_program.language);
     setWindowTitle(lblTitle->text());
     DialogLook::centre(this);
     lbGruppe->setFocus();

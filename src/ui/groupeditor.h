@@ -29,7 +29,7 @@ public:
 
     // Shows the editor modally; on save the group list and the rows of lv are updated and the
     // project files written. True when the user saved.
-    bool DoEdit(FunctionList& lv);
+    bool doEdit(FunctionList& lv);
 
     // The window's controls, by their design names, for the tests' use.
     QLabel* lblTitle = nullptr;
@@ -43,7 +43,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormShow();
+    void formShow();
     void btnAddClick();
     void lbGruppeDblClick();
     void btnDeleteMarkedClick();

@@ -130,8 +130,8 @@ MainWindow::MainWindow(Program& program, const QString& programDir, QWidget* par
     tsLanguage->setChecked(m_workspace->inif().language() != tsLanguage->offCaption());
 
     // 4., 5.
-    UpdateProjectButtons();
-    lblVersion->setText(GetVersionString());
+    updateProjectButtons();
+    lblVersion->setText(getVersionString());
     updateTitle();
 }
 
@@ -215,7 +215,7 @@ QWidget* MainWindow::buildSidePanel()
     connect(btnSettings, &QPushButton::clicked, this, [this] { m_program.settingsDialog->Execute(); });
     connect(btnReceive, &QPushButton::clicked, this, &MainWindow::receive);
     connect(btnSend, &QPushButton::clicked, this,
-            [this] { m_program.transferDialog->DoTransfer(TransferMode::Send); });
+            [this] { m_program.transferDialog->doTransfer(TransferMode::Send); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
 
     column->addSpacing(14);
@@ -319,8 +319,8 @@ QWidget* MainWindow::buildListArea()
     buttons->addWidget(btnDelItems);
     column->addLayout(buttons);
     connect(btnAddItem, &QPushButton::clicked, this, [this] {
-        if (PrepareItemsSave())
-            m_program.functionEditor->DoAdd(m_items);
+        if (prepareItemsSave())
+            m_program.functionEditor->doAdd(m_items);
         recordChange();
     });
     connect(btnDelItems, &QPushButton::clicked, this, &MainWindow::deleteItems);
@@ -386,7 +386,7 @@ void MainWindow::buildPopupMenu()
     SaveTextFileDialog->setProperty(Tags::dialogTitle, QStringLiteral("CSV speichern unter"));
 }
 
-QString MainWindow::GetVersionString()
+QString MainWindow::getVersionString()
 {
     const QStringList parts = QStringLiteral(VARUNO_VERSION).split(QLatin1Char('.'));
     // Major, minor and release without leading zeros; a build number is not shown.
@@ -407,7 +407,7 @@ void MainWindow::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    FormShow();
+    formShow();
 }
 
 // The side panel's and the list's main commands, each behind its button: a disabled button keeps
@@ -431,7 +431,7 @@ void MainWindow::showShortcutsInTooltips()
     }
 }
 
-void MainWindow::FormShow()
+void MainWindow::formShow()
 {
     openSelectedProject();
     translate();
@@ -443,7 +443,7 @@ void MainWindow::translate()
 {
     m_program.language.loadLanguage(languageName());
     applyQtTranslations(m_program.language);
-    FillLanguage(this, m_program.language);
+    fillLanguage(this, m_program.language);
     showShortcutsInTooltips();
     m_items.setStopAllBlindsText(m_program.language.getMsg(Msg::StopAllBlinds));
     m_items.setVoiceOnText(m_program.language.getMsg(Msg::Yes));
@@ -490,7 +490,7 @@ void MainWindow::recordChange()
 
 void MainWindow::stepHistory(int direction)
 {
-    if (!projectWritable() || !m_history.canStep(direction) || !PrepareItemsSave())
+    if (!projectWritable() || !m_history.canStep(direction) || !prepareItemsSave())
         return;
     const ProjectState before = currentState();
     applyState(m_history.neighbour(direction));
@@ -533,7 +533,7 @@ void MainWindow::projectsChanged()
     cbProj->clear();
     cbProj->addItems(m_workspace->projects());
     cbProj->setCurrentIndex(m_workspace->selectedIndex());
-    UpdateProjectButtons();
+    updateProjectButtons();
     updateTitle();
 }
 
@@ -566,7 +566,7 @@ void MainWindow::announceReadOnly()
         m_program.prompts.error(reason);
 }
 
-bool MainWindow::PrepareItemsSave()
+bool MainWindow::prepareItemsSave()
 {
     const Outcome outcome = ItemsSave::prepare(m_program.openHab, m_program.language);
     m_program.prompts.show(outcome.notices, m_program.language);
@@ -577,7 +577,7 @@ bool MainWindow::PrepareItemsSave()
 // open: every command that would write its files stays off until it opens. One whose items file
 // must not be rewritten keeps the commands that do not change the function list: receiving or
 // restoring its files is the way out.
-void MainWindow::UpdateProjectButtons()
+void MainWindow::updateProjectButtons()
 {
     for (QWidget* command : {btnSettings, btnReceive, btnSend})
         command->setEnabled(projectOpen());
@@ -601,29 +601,29 @@ void MainWindow::applyGroupView(bool on)
 void MainWindow::newProject()
 {
     NewProjectDialog& dialog = *m_program.newProjectDialog;
-    if (dialog.New())
+    if (dialog.askNewProject())
         showWorkspaceNotices(
             m_workspace->createProject(m_items, dialog.sName, dialog.sSerial, dialog.sitemapByRooms())
                 .notices);
-    UpdateProjectButtons();
+    updateProjectButtons();
 }
 
 void MainWindow::editProject()
 {
     if (!cbProj->currentText().isEmpty())
-        m_program.newProjectDialog->Edit();
+        m_program.newProjectDialog->editOpenProject();
 }
 
 void MainWindow::receive()
 {
-    m_program.transferDialog->DoTransfer(TransferMode::Receive);
+    m_program.transferDialog->doTransfer(TransferMode::Receive);
     openSelectedProject();
 }
 
 void MainWindow::editItem(int row)
 {
-    if (PrepareItemsSave())
-        m_program.functionEditor->DoEdit(row, m_items);
+    if (prepareItemsSave())
+        m_program.functionEditor->doEdit(row, m_items);
     recordChange();
 }
 
@@ -642,7 +642,7 @@ void MainWindow::deleteItems()
         return;
     }
     if (!m_program.prompts.confirm(language.getMsg(Msg::ConfirmDeleteFunctions), Prompts::Default::No) ||
-        !PrepareItemsSave())
+        !prepareItemsSave())
         return;
     m_items.removeChecked();
     saveItems();
@@ -653,7 +653,7 @@ void MainWindow::deleteSelected()
     const int row = lvItems->selectedRow();
     if (!m_program.prompts.confirm(m_program.language.getMsg(Msg::ConfirmDeleteFunctions),
                                    Prompts::Default::No) ||
-        !PrepareItemsSave())
+        !prepareItemsSave())
         return;
     m_items.removeAt(row);
     saveItems();
@@ -669,7 +669,7 @@ void MainWindow::switchGroupView()
 
 void MainWindow::sortItems()
 {
-    if (!PrepareItemsSave())
+    if (!prepareItemsSave())
         return;
     m_items.sortByLabel();
     saveItems();
@@ -680,12 +680,12 @@ void MainWindow::moveSelected(int offset)
     const int i = lvItems->selectedRow();
     if (i < 0)
         return;
-    ExchangeItems(m_items, i, i + offset);
+    exchangeItems(m_items, i, i + offset);
 }
 
-void MainWindow::ExchangeItems(FunctionList& lv, int i, int j)
+void MainWindow::exchangeItems(FunctionList& lv, int i, int j)
 {
-    if (i < 0 || i > lv.count() - 1 || j < 0 || j > lv.count() - 1 || !PrepareItemsSave())
+    if (i < 0 || i > lv.count() - 1 || j < 0 || j > lv.count() - 1 || !prepareItemsSave())
         return;
     const FunctionEntry first = lv.at(i);
     const FunctionEntry second = lv.at(j);

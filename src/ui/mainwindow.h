@@ -42,9 +42,9 @@ public:
 
     // Swaps rows i and j of lv completely and saves the project; nothing happens (and nothing is
     // saved) when j is not a row.
-    void ExchangeItems(FunctionList& lv, int i, int j);
+    void exchangeItems(FunctionList& lv, int i, int j);
     // Enables the project commands exactly when there is a project to work on.
-    void UpdateProjectButtons();
+    void updateProjectButtons();
     // "Demo – Varuno Builder": the title names the open project.
     void updateTitle();
     // Opens the project selected in the project list.
@@ -54,13 +54,13 @@ public:
     void showWorkspaceNotices(const Notices& notices);
     // To be run before anything changes the function list and saves it: false (after an error) while
     // the project's items file must not be rewritten. Backs up the lines a save would leave out.
-    bool PrepareItemsSave();
+    bool prepareItemsSave();
     // To be run after anything may have changed and saved the function list or the groups: the
     // change becomes a step that undo takes back.
     void recordChange();
 
     // "0.0.0" when the build carries no version.
-    static QString GetVersionString();
+    static QString getVersionString();
 
     // The window's controls, by their design names, for the dialogs' and the tests' use.
     QComboBox* cbProj = nullptr;
@@ -103,7 +103,7 @@ private:
     void buildPopupMenu();
     QPushButton* addSideButton(QWidget* panel, int tag, const QString& caption, const QString& picture);
 
-    void FormShow();
+    void formShow();
     void languageChanged();
     QString languageName() const;
     void projectsChanged();

@@ -112,7 +112,7 @@ bool NewProjectDialog::sitemapByRooms() const
     return tsSitemap->isChecked();
 }
 
-bool NewProjectDialog::New()
+bool NewProjectDialog::askNewProject()
 {
     edName->clear();
     edSerial->clear();
@@ -121,7 +121,7 @@ bool NewProjectDialog::New()
     return run(false);
 }
 
-bool NewProjectDialog::Edit()
+bool NewProjectDialog::editOpenProject()
 {
     sName = m_program.workspace->selectedProject();
     edName->setText(sName);
@@ -139,7 +139,7 @@ bool NewProjectDialog::run(bool editMode)
     btnDel->setVisible(editMode);
     (editMode ? btnSave : btnOK)->setDefault(true);
     setTag(this, editMode ? CaptionTag::EditProject : CaptionTag::NewProject);
-    FillLanguage(this, m_program.language);
+    fillLanguage(this, m_program.language);
     // The edit mode's three buttons need more room than the new mode's two.
     layout()->activate();
     setFixedWidth(std::max(BaseWidth, layout()->sizeHint().width()));

@@ -22,9 +22,9 @@ public:
 
     // New mode: true when the user chose "Anlegen"; sName, sSerial and sitemapByRooms() carry the
     // result. A cancelled dialog leaves sName empty. The layout toggle keeps its last state.
-    bool New();
+    bool askNewProject();
     // Edit mode for the open project: saves, renames or deletes it. True when it was saved.
-    bool Edit();
+    bool editOpenProject();
     // The toggle: the sitemap grouped by rooms and groups rather than by kind of switch.
     bool sitemapByRooms() const;
 

@@ -6,4 +6,4 @@ struct Program;
 // which is what a send delivers, loaded as opening it would load it. Its findings are listed and
 // the user is asked whether to send anyway, No being the default. True when there is nothing to
 // report or the user chose to send.
-bool ConfirmSendAfterCheck(Program& program);
+bool confirmSendAfterCheck(Program& program);

@@ -211,13 +211,13 @@ QWidget* SettingsDialog::buildButtonRow()
 
 void SettingsDialog::Execute()
 {
-    FormShow();
+    formShow();
     DialogLook::centre(this);
     exec();
 }
 
 // The stored values every time, also after an earlier cancel: the dialog has no defaults of its own.
-void SettingsDialog::FormShow()
+void SettingsDialog::formShow()
 {
     const OpenHabGenerator& openHab = m_program.openHab;
     edAdr->setText(openHab.serverIP);
@@ -228,12 +228,12 @@ void SettingsDialog::FormShow()
     edSecret->setText(openHab.secret);
     tsSetTime->setChecked(openHab.settime);
     tsHMAC->setChecked(openHab.hmac);
-    FillLanguage(this, m_program.language);
+    fillLanguage(this, m_program.language);
     setWindowTitle(findChild<QLabel*>(QStringLiteral("title"))->text());
     edAdr->setFocus();
 }
 
-bool SettingsDialog::CheckInput()
+bool SettingsDialog::checkInput()
 {
     // openHAB cannot reach a bus server on a port outside the TCP range.
     const int port = wholeNumber(edPort->text(), 0);
@@ -254,7 +254,7 @@ bool SettingsDialog::CheckInput()
 
 void SettingsDialog::Save()
 {
-    if (!CheckInput())
+    if (!checkInput())
         return;
     OpenHabGenerator& openHab = m_program.openHab;
     openHab.serverIP = edAdr->text();

@@ -32,7 +32,7 @@ public:
 
     // True when port, password and status interval are acceptable; otherwise shows the first
     // failing field's message and returns false.
-    bool CheckInput();
+    bool checkInput();
 
     // Replaces the default browser (tests open no browser).
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
@@ -58,7 +58,7 @@ private:
     QGroupBox* buildHomeKitBox();
     QWidget* buildButtonRow();
 
-    void FormShow();
+    void formShow();
     void Save();
 
     Program& m_program;

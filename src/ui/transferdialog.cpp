@@ -228,7 +228,7 @@ QWidget* TransferDialog::buildButtonRow()
     return row;
 }
 
-void TransferDialog::DoTransfer(TransferMode direction)
+void TransferDialog::doTransfer(TransferMode direction)
 {
     mode = direction;
     const bool sending = mode == TransferMode::Send;
@@ -251,13 +251,13 @@ void TransferDialog::DoTransfer(TransferMode direction)
     lblSerial->setText(sSerial.isEmpty() ? QString()
                                          : m_program.language.getMsg(Msg::SerialNumber) + u' ' + sSerial);
 
-    FormShow();
+    formShow();
     DialogLook::centre(this);
     exec();
     ini.reset();
 }
 
-void TransferDialog::FormShow()
+void TransferDialog::formShow()
 {
     lblServerTime->clear();
     lblServerTime->setToolTip({});
@@ -265,13 +265,13 @@ void TransferDialog::FormShow()
     lblReboot->hide();
     edIP->setEnabled(true);
     btnSearch->setVisible(!m_program.workspace->sCloudServer().isEmpty());
-    FillLanguage(this, m_program.language);
+    fillLanguage(this, m_program.language);
     setWindowTitle((mode == TransferMode::Receive ? lblReceive : lblSend)->text());
     (mode == TransferMode::Receive ? btnReceive : btnSend)->setDefault(true);
     edIP->setFocus();
 }
 
-bool TransferDialog::ShowTransferState(bool bRunning, bool bSuccess)
+bool TransferDialog::showTransferState(bool bRunning, bool bSuccess)
 {
     m_running = bRunning;
     lblProgress->show();
@@ -305,7 +305,7 @@ bool TransferDialog::ShowTransferState(bool bRunning, bool bSuccess)
 
 void TransferDialog::transfer()
 {
-    if (mode == TransferMode::Send && !ConfirmSendAfterCheck(m_program)) {
+    if (mode == TransferMode::Send && !confirmSendAfterCheck(m_program)) {
         // Remembered as for a transfer that the bus-server question refused.
         ini->setIP(edIP->text());
         return;
@@ -313,8 +313,8 @@ void TransferDialog::transfer()
     m_cancelRequested = false;
     // A project.ini that cannot even take the address is on a disk or in a folder that would not
     // take the files a transfer writes either: nothing is started.
-    if (!ShowTransferState(true, false)) {
-        ShowTransferState(false, false);
+    if (!showTransferState(true, false)) {
+        showTransferState(false, false);
         return;
     }
     // The question comes in the running state, so that the close button cancels the reading of
@@ -322,7 +322,7 @@ void TransferDialog::transfer()
     GatewayTransfer transfer(m_program.openHab, m_program.language, *m_view, m_settings);
     const bool ok = (mode != TransferMode::Send || transfer.ConfirmSend()) && transfer.runTransfer();
     dropHeldInput();
-    ShowTransferState(false, ok);
+    showTransferState(false, ok);
     if (ok && mode == TransferMode::Send)
         lblRefresh->show();
     if (m_cancelRequested)

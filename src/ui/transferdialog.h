@@ -31,12 +31,12 @@ public:
     ~TransferDialog() override;
 
     // Prepares the dialog for the direction and shows it modally.
-    void DoTransfer(TransferMode direction);
+    void doTransfer(TransferMode direction);
 
     // Switches between the running state and the finished state of a transfer; remembers the
     // address in project.ini either way. False (after an error box) when project.ini could not
     // take it.
-    bool ShowTransferState(bool bRunning, bool bSuccess);
+    bool showTransferState(bool bRunning, bool bSuccess);
 
     // The program's waits and store port are the defaults; tests shorten and move them.
     void setTransferSettings(TransferSettings settings) { m_settings = std::move(settings); }
@@ -79,7 +79,7 @@ private:
     QWidget* buildHintArea();
     QWidget* buildButtonRow();
 
-    void FormShow();
+    void formShow();
     void transfer();
     void btnSearchClick();
     void setCommandsEnabled(bool enabled);

@@ -120,9 +120,9 @@ void BusWindowsTest::whileEditing(int row, const std::function<void()>& script)
         editor(),
         [&] {
             if (row < 0)
-                editor().DoAdd(w().items());
+                editor().doAdd(w().items());
             else
-                editor().DoEdit(row, w().items());
+                editor().doEdit(row, w().items());
         },
         script);
 }
@@ -329,7 +329,7 @@ void BusWindowsTest::discoverShowsAndAddsDevices()
     // Whatever the editor tests left on: a light at a dim level would answer as a dimmer.
     BusTest off;
     QSignalSpy switchedOff(&off, &BusTest::finished);
-    off.start(ProjectBusServer(program()), {{0, "*1*0*0715##"}, {0, "*1*0*0113##"}, {0, "*1*5*0710##"}});
+    off.start(projectBusServer(program()), {{0, "*1*0*0715##"}, {0, "*1*0*0113##"}, {0, "*1*5*0710##"}});
     QVERIFY(switchedOff.wait(Patience));
 
     BusMenu& menu = *w().busMenu;

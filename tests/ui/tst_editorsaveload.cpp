@@ -100,7 +100,7 @@ bool EditorSaveLoadTest::saveUnchanged(int row)
         if (!saved)
             m_item.reject();
     });
-    m_item.DoEdit(row, m_list);
+    m_item.doEdit(row, m_list);
     return saved;
 }
 

@@ -119,7 +119,7 @@ void TestFillLanguage::initTestCase()
     toggle->setOffCaption(QStringLiteral("design off"));
     toggle->setOnCaption(QStringLiteral("design on"));
 
-    FillLanguage(w, *m_language);
+    fillLanguage(w, *m_language);
 }
 
 void TestFillLanguage::caption_data()
@@ -190,7 +190,7 @@ void TestFillLanguage::untaggedWindowKeepsItsTitle()
     QWidget window;
     window.setWindowTitle(QStringLiteral("Varuno Builder 1.2.3"));
     setTag(&window, -1);
-    FillLanguage(&window, *m_language);
+    fillLanguage(&window, *m_language);
     QCOMPARE(window.windowTitle(), QStringLiteral("Varuno Builder 1.2.3"));
 }
 
@@ -220,7 +220,7 @@ void TestFillLanguage::headerBandTitleIsTranslated()
     QWidget window;
     auto* band = new HeaderBand(QStringLiteral("settings"), QStringLiteral("design"), 4, &window);
     band->addLine(QStringLiteral("Seriennummer: 1"));
-    FillLanguage(&window, *m_language);
+    fillLanguage(&window, *m_language);
     QCOMPARE(band->titleLabel()->text(), QStringLiteral("Vier"));
     QCOMPARE(band->height(), HeaderBand::Height);
 }

@@ -171,13 +171,13 @@ void FunctionEditorTest::cleanup()
 void FunctionEditorTest::add(const std::function<void()>& script)
 {
     whileModal(
-        *m_item, [this] { m_item->DoAdd(m_lv); }, script);
+        *m_item, [this] { m_item->doAdd(m_lv); }, script);
 }
 
 void FunctionEditorTest::edit(int row, const std::function<void()>& script)
 {
     whileModal(
-        *m_item, [this, row] { m_item->DoEdit(row, m_lv); }, script);
+        *m_item, [this, row] { m_item->doEdit(row, m_lv); }, script);
 }
 
 void FunctionEditorTest::check(const QString& group)

@@ -144,7 +144,7 @@ void GroupEditorTest::addRow(int kind, const QString& label, const QString& addr
 bool GroupEditorTest::edit(const std::function<void()>& script)
 {
     return whileModal(
-        *m_frm, [this] { return m_frm->DoEdit(m_lv); }, script);
+        *m_frm, [this] { return m_frm->doEdit(m_lv); }, script);
 }
 
 QStringList GroupEditorTest::shownNames() const

@@ -312,8 +312,8 @@ void KeyboardAndTextsTest::windowsHaveTitlesAndThePicture()
     QVERIFY(!QApplication::windowIcon().isNull());
     const QList<std::pair<QString, std::function<void()>>> windows = {
         {u"Einstellungen"_s, [&] { p.settingsDialog->Execute(); }},
-        {u"Konfiguration senden"_s, [&] { p.transferDialog->DoTransfer(TransferMode::Send); }},
-        {u"Konfiguration empfangen"_s, [&] { p.transferDialog->DoTransfer(TransferMode::Receive); }},
+        {u"Konfiguration senden"_s, [&] { p.transferDialog->doTransfer(TransferMode::Send); }},
+        {u"Konfiguration empfangen"_s, [&] { p.transferDialog->doTransfer(TransferMode::Receive); }},
     };
     for (const auto& [title, open] : windows) {
         QString shown;
@@ -348,9 +348,9 @@ void KeyboardAndTextsTest::mnemonicsAndShortcuts()
     QVERIFY2(distinct(lettersOf(&w())), qPrintable(lettersOf(&w()).join(u' ')));
     const QList<std::function<void()>> dialogs = {
         [&] { p.settingsDialog->Execute(); },
-        [&] { p.transferDialog->DoTransfer(TransferMode::Send); },
-        [&] { p.groupEditor->DoEdit(w().items()); },
-        [&] { p.functionEditor->DoAdd(w().items()); },
+        [&] { p.transferDialog->doTransfer(TransferMode::Send); },
+        [&] { p.groupEditor->doEdit(w().items()); },
+        [&] { p.functionEditor->doAdd(w().items()); },
     };
     for (const auto& open : dialogs) {
         QStringList letters;

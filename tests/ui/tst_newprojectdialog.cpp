@@ -311,7 +311,7 @@ void ProjectDialogTest::editSavesSerialAndLayout()
         dlg().tsSitemap->setChecked(true);
         dlg().btnSave->click();
     });
-    const bool saved = dlg().Edit();
+    const bool saved = dlg().editOpenProject();
 
     QVERIFY(saved);
     QVERIFY(m_prompts.shown.isEmpty());
@@ -361,7 +361,7 @@ void ProjectDialogTest::editClosedStoresNothing()
         dlg().tsSitemap->setChecked(true);
         dlg().close();
     });
-    const bool saved = dlg().Edit();
+    const bool saved = dlg().editOpenProject();
 
     QVERIFY(!saved);
     QCOMPARE(readBytes(projectDir(u"Demo"_s) + u"project.ini"_s), projectIni);
@@ -384,7 +384,7 @@ void ProjectDialogTest::deleteAnsweredYes()
 {
     m_prompts.queueYes();
     QTimer::singleShot(0, &dlg(), [this] { dlg().btnDel->click(); });
-    const bool saved = dlg().Edit();
+    const bool saved = dlg().editOpenProject();
 
     QVERIFY(!saved);
     QCOMPARE(m_prompts.shown, QStringList{askDelete(u"Demo"_s)});

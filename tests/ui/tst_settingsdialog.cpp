@@ -204,7 +204,7 @@ void SettingsDialogTest::checkInput()
     QFETCH(QString, shown);
 
     fill(port, pass, rescan);
-    QCOMPARE(dlg().CheckInput(), shown.isEmpty());
+    QCOMPARE(dlg().checkInput(), shown.isEmpty());
     QCOMPARE(m_prompts.shown, shown.isEmpty() ? QStringList() : QStringList{shown});
 }
 
