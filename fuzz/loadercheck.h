@@ -47,7 +47,7 @@ inline QString describe(const Rows& list, const QStringList& groups, const Group
 {
     QStringList shown;
     for (const QString& group : groups)
-        shown << group + QStringLiteral(" = ") + GroupLabel(labels, group);
+        shown << group + QStringLiteral(" = ") + groupLabel(labels, group);
     QStringList rows{QStringLiteral("groups: ") + shown.join(QStringLiteral(" | "))};
     for (const FunctionEntry& e : list)
         rows << QStringList{QString::number(e.kind),

@@ -127,7 +127,7 @@ int main(int argc, char* argv[])
 
     FunctionList& items = mainWindow.items();
     const std::pair<QString, std::function<void()>> dialogs[] = {
-        {QStringLiteral("settings.png"), [&] { program.settingsDialog->Execute(); }},
+        {QStringLiteral("settings.png"), [&] { program.settingsDialog->execute(); }},
         {QStringLiteral("function-editor-new.png"), [&] { program.functionEditor->doAdd(items); }},
         {QStringLiteral("function-editor-edit.png"), [&] { program.functionEditor->doEdit(0, items); }},
         {QStringLiteral("group-editor.png"), [&] { program.groupEditor->doEdit(items); }},

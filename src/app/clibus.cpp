@@ -153,7 +153,7 @@ int CliBus::runLearn(const Options& options)
         loop.quit();
     });
     QObject::connect(&learn, &BusLearn::failed, &loop, [&](BusError error, const QString& detail) {
-        status = Failed(error, detail);
+        status = failed(error, detail);
         loop.quit();
     });
     learn.start(options.server, BusLearn::anyKind, options.limitSeconds * 1000);
@@ -176,7 +176,7 @@ int CliBus::runDiscover(const Options& options)
     discovery.start(options.server, discoveryRequests(projectBuses(rows)));
     loop.exec();
     if (result != BusError::None)
-        return Failed(result, detail);
+        return failed(result, detail);
     const DiscoveryResult found = compareWithProject(rows, discovery.devices());
     for (const FoundDevice& f : found.found) {
         const BusDevice& d = f.device;
@@ -204,7 +204,7 @@ int CliBus::runMonitor(const Options& options)
     QObject::connect(&session, &OwnSession::eventFrame, &loop,
                      [this](const QByteArray& frame) { print(m_out, QString::fromLatin1(frame) + u'\n'); });
     QObject::connect(&session, &OwnSession::failed, &loop, [&](BusError error, const QString& detail) {
-        status = Failed(error, detail);
+        status = failed(error, detail);
         loop.quit();
     });
     QObject::connect(&session, &OwnSession::opened, &loop, [&] {
@@ -223,7 +223,7 @@ int CliBus::runMonitor(const Options& options)
     return status;
 }
 
-int CliBus::Failed(BusError error, const QString& detail)
+int CliBus::failed(BusError error, const QString& detail)
 {
     print(m_err, busErrorText(m_language, error, detail) + u'\n');
     return Failure;

@@ -49,7 +49,7 @@ private:
     int runLearn(const Options& options);
     int runDiscover(const Options& options);
     int runMonitor(const Options& options);
-    int Failed(BusError error, const QString& detail);
+    int failed(BusError error, const QString& detail);
     QString kindCaption(int iType) const;
     // A device as a row of the function list shows it: the address with its local bus, the key
     // with its CEN+ mark.

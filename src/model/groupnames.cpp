@@ -84,7 +84,7 @@ bool isValidGroupName(const QString& name)
            std::none_of(std::begin(keywords), std::end(keywords), equals(Qt::CaseSensitive));
 }
 
-QString GroupLabel(const GroupLabels& labels, const QString& name)
+QString groupLabel(const GroupLabels& labels, const QString& name)
 {
     return labels.value(name, name);
 }
@@ -95,7 +95,7 @@ QString groupLabelsText(const GroupLabels& labels, const QString& groups)
         return groups;
     QStringList names = editorGroupNames(groups);
     for (QString& name : names)
-        name = GroupLabel(labels, name);
+        name = groupLabel(labels, name);
     return names.join(GroupSeparator);
 }
 
@@ -105,7 +105,7 @@ GroupNaming nameGroup(const QString& text, const QStringList& names, const Group
     if (typed.isEmpty())
         return {};
     for (const QString& name : names) {
-        if (GroupLabel(labels, name) == typed)
+        if (groupLabel(labels, name) == typed)
             return {name, labels.value(name)};
     }
     const QString base = isValidGroupName(typed) ? typed : derivedItemName(typed);
@@ -152,7 +152,7 @@ void renameGroupInRows(QList<FunctionEntry>& rows, const QString& oldName, const
 QStringList sortedGroupNames(QStringList names, const GroupLabels& labels)
 {
     std::stable_sort(names.begin(), names.end(), [&labels](const QString& a, const QString& b) {
-        return lessIgnoringCase(GroupLabel(labels, a), GroupLabel(labels, b));
+        return lessIgnoringCase(groupLabel(labels, a), groupLabel(labels, b));
     });
     return names;
 }

@@ -33,7 +33,7 @@ bool isValidGroupName(const QString& name);
 // What people read for a group (the room "Küche") when it differs from its item name ("Kueche"), by
 // item name. A group without an entry is read by its item name.
 using GroupLabels = QHash<QString, QString>;
-QString GroupLabel(const GroupLabels& labels, const QString& name);
+QString groupLabel(const GroupLabels& labels, const QString& name);
 // The groups of a groups text as people read them, joined by GroupSeparator.
 QString groupLabelsText(const GroupLabels& labels, const QString& groups);
 

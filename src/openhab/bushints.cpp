@@ -78,7 +78,7 @@ bool isCenPlus(const FunctionEntry& v)
 // Whether a point of the same kind of actuator (lights and dimmers, or blinds) on the same bus
 // lies in the area, group or general address of v. A bus group's members are not known to the
 // project; it can only tell that none of its points could be one.
-bool ReachesAnyRow(const FunctionEntry& v, const QList<FunctionEntry>& values, qsizetype self)
+bool reachesAnyRow(const FunctionEntry& v, const QList<FunctionEntry>& values, qsizetype self)
 {
     const AddressKind kind = kindOf(v.address);
     const uint area = v.address.toUInt() == 100 ? 10 : v.address.toUInt();
@@ -145,7 +145,7 @@ QStringList BusHints::hints(const FunctionEntry& v, const QString& name, qsizety
 
     const AddressKind kind = kindOf(v.address);
     const bool actuator = isLight(v.kind) || v.kind == FunctionEntry::Automation;
-    if (actuator && kind != AddressKind::Point && !ReachesAnyRow(v, m_rows, self)) {
+    if (actuator && kind != AddressKind::Point && !reachesAnyRow(v, m_rows, self)) {
         QString address = language.getMsg(Msg::General);
         if (kind == AddressKind::Area)
             address = language.getMsg(Msg::Area) + u' ' +

@@ -233,7 +233,7 @@ QString OpenHab5Export::items() const
 {
     QStringList lines;
     for (const QString& group : m_groups)
-        lines << u"Group "_s + group + u' ' + openHab5Quoted(GroupLabel(m_openHab.groupLabels, group));
+        lines << u"Group "_s + group + u' ' + openHab5Quoted(groupLabel(m_openHab.groupLabels, group));
     if (!lines.isEmpty())
         lines << QString();
     const QSet<QString> declared(m_groups.cbegin(), m_groups.cend());

@@ -106,7 +106,7 @@ QString ProjectCheck::named(const FunctionEntry& row) const
 
 QString ProjectCheck::groupNamed(const QString& name) const
 {
-    return m_language.getMsg(Msg::Group) + u' ' + quoted(GroupLabel(m_openHab.groupLabels, name));
+    return m_language.getMsg(Msg::Group) + u' ' + quoted(groupLabel(m_openHab.groupLabels, name));
 }
 
 // Two functions of a kind on the same address drive the same device. A CEN scene or scenario is

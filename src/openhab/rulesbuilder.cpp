@@ -55,7 +55,7 @@ public:
 
     // Appends the lines with every placeholder replaced by its value, in one pass, so a label that
     // itself holds a placeholder is written as it stands.
-    void AppendTo(GeneratedText& rules, const Values& values) const
+    void appendTo(GeneratedText& rules, const Values& values) const
     {
         QVarLengthArray<QStringView, 16> line;
         for (const QList<Part>& parts : m_lines) {
@@ -234,7 +234,7 @@ void RulesBuilder::addGroupRule(const FunctionEntry& v)
     Values values;
     values[Label] = v.label;
     values[Alias] = v.alias;
-    groupRuleHeadTemplate.AppendTo(m_rules, values);
+    groupRuleHeadTemplate.appendTo(m_rules, values);
     m_rules.append(commands.on);
     m_rules.add(u"  } else if (receivedCommand == OFF) {"_s);
     m_rules.append(commands.off);
@@ -253,9 +253,9 @@ void RulesBuilder::addAutomationRule(const FunctionEntry& v)
     values[Name] = v.homeVoice() ? u"Home" : u"Alexa";
     values[Off] = v.homeVoice() ? u"UP" : u"DOWN";
     values[On] = v.homeVoice() ? u"DOWN" : u"UP";
-    automationRuleHeadTemplate.AppendTo(m_rules, values);
-    (v.homeVoice() ? homeValueTemplate : alexaValueTemplate).AppendTo(m_rules, values);
-    automationRuleTailTemplate.AppendTo(m_rules, values);
+    automationRuleHeadTemplate.appendTo(m_rules, values);
+    (v.homeVoice() ? homeValueTemplate : alexaValueTemplate).appendTo(m_rules, values);
+    automationRuleTailTemplate.appendTo(m_rules, values);
     if (!v.homeVoice()) {
         m_init.add(u"  logInfo(\"init.rules\",\"Init Alexa-Automation "_s + item + u": 50\")"_s);
         m_init.add(u"  postUpdate("_s + item + u", 50)"_s);

@@ -25,7 +25,7 @@ SitemapBuilder::SitemapBuilder(const Language& language, bool bKindFrames, const
         // No function belongs to a group without a name.
         if (!group.isEmpty())
             m_framesOfGroup[group].append(m_frames.size());
-        m_frames.append({GroupLabel(labels, group), {}});
+        m_frames.append({groupLabel(labels, group), {}});
     }
     m_frames.append({language.getMsg(Msg::FrameGeneral), {}});
 }

@@ -89,7 +89,7 @@ QString withOneQuotePair(QString text)
 // A group's entry shows its label and keeps its item name, which the rows store.
 void addGroupEntry(QListWidget* list, const QString& name, const GroupLabels& labels)
 {
-    auto* entry = new QListWidgetItem(GroupLabel(labels, name), list);
+    auto* entry = new QListWidgetItem(groupLabel(labels, name), list);
     entry->setData(Qt::UserRole, name);
     entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
     entry->setCheckState(Qt::Unchecked);
@@ -682,7 +682,7 @@ void FunctionEditor::btnGroupsClick()
     for (int entry = lbGruppe->count() - 1; entry >= 0; --entry) {
         const QString name = groupName(lbGruppe->item(entry));
         if (groups.contains(name))
-            lbGruppe->item(entry)->setText(GroupLabel(labels, name));
+            lbGruppe->item(entry)->setText(groupLabel(labels, name));
         else
             delete lbGruppe->takeItem(entry);
     }

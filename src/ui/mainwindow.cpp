@@ -212,7 +212,7 @@ QWidget* MainWindow::buildSidePanel()
         column->addWidget(button);
     connect(btnNewProject, &QPushButton::clicked, this, &MainWindow::newProject);
     connect(btnEditProject, &QPushButton::clicked, this, &MainWindow::editProject);
-    connect(btnSettings, &QPushButton::clicked, this, [this] { m_program.settingsDialog->Execute(); });
+    connect(btnSettings, &QPushButton::clicked, this, [this] { m_program.settingsDialog->execute(); });
     connect(btnReceive, &QPushButton::clicked, this, &MainWindow::receive);
     connect(btnSend, &QPushButton::clicked, this,
             [this] { m_program.transferDialog->doTransfer(TransferMode::Send); });

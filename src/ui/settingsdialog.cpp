@@ -98,7 +98,7 @@ SettingsDialog::SettingsDialog(Program& program, QWidget* parent)
     window->addWidget(band);
     window->addLayout(body);
 
-    connect(btnSave, &QPushButton::clicked, this, &SettingsDialog::Save);
+    connect(btnSave, &QPushButton::clicked, this, &SettingsDialog::save);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnReg, &QPushButton::clicked, this,
             [this] { m_openUrl(QUrl(QStringView(CloudServiceHomePage).toString())); });
@@ -209,7 +209,7 @@ QWidget* SettingsDialog::buildButtonRow()
     return row;
 }
 
-void SettingsDialog::Execute()
+void SettingsDialog::execute()
 {
     formShow();
     DialogLook::centre(this);
@@ -252,7 +252,7 @@ bool SettingsDialog::checkInput()
     return true;
 }
 
-void SettingsDialog::Save()
+void SettingsDialog::save()
 {
     if (!checkInput())
         return;

@@ -28,7 +28,7 @@ public:
     explicit SettingsDialog(Program& program, QWidget* parent = nullptr);
 
     // Fills the dialog from the open project and shows it modally.
-    void Execute();
+    void execute();
 
     // True when port, password and status interval are acceptable; otherwise shows the first
     // failing field's message and returns false.
@@ -59,7 +59,7 @@ private:
     QWidget* buildButtonRow();
 
     void formShow();
-    void Save();
+    void save();
 
     Program& m_program;
     UrlOpener m_openUrl;

@@ -285,7 +285,7 @@ void GroupEditorTest::add()
     QVERIFY(m_stack->workspace().openSelectedProject(m_lv).ok);
     QStringList labels;
     for (const QString& name : std::as_const(m_stack->openHab().slGroups))
-        labels << GroupLabel(m_stack->openHab().groupLabels, name);
+        labels << groupLabel(m_stack->openHab().groupLabels, name);
     QCOMPARE(sortedGroupNames(labels), shown);
 }
 

@@ -311,7 +311,7 @@ void KeyboardAndTextsTest::windowsHaveTitlesAndThePicture()
     Program& p = program();
     QVERIFY(!QApplication::windowIcon().isNull());
     const QList<std::pair<QString, std::function<void()>>> windows = {
-        {u"Einstellungen"_s, [&] { p.settingsDialog->Execute(); }},
+        {u"Einstellungen"_s, [&] { p.settingsDialog->execute(); }},
         {u"Konfiguration senden"_s, [&] { p.transferDialog->doTransfer(TransferMode::Send); }},
         {u"Konfiguration empfangen"_s, [&] { p.transferDialog->doTransfer(TransferMode::Receive); }},
     };
@@ -347,7 +347,7 @@ void KeyboardAndTextsTest::mnemonicsAndShortcuts()
     };
     QVERIFY2(distinct(lettersOf(&w())), qPrintable(lettersOf(&w()).join(u' ')));
     const QList<std::function<void()>> dialogs = {
-        [&] { p.settingsDialog->Execute(); },
+        [&] { p.settingsDialog->execute(); },
         [&] { p.transferDialog->doTransfer(TransferMode::Send); },
         [&] { p.groupEditor->doEdit(w().items()); },
         [&] { p.functionEditor->doAdd(w().items()); },
