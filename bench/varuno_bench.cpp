@@ -340,7 +340,7 @@ public:
     using SilentView::SilentView;
     void setProgressText(const QString& text) override
     {
-        if (text == OpenHabGenerator::sRulesFile)
+        if (text == OpenHabGenerator::RulesFile)
             m_asked.start();
     }
     bool cancelRequested() override { return m_asked.isValid() && m_asked.elapsed() >= PressAfterMs; }
@@ -374,15 +374,15 @@ struct File
 };
 const char* const Services = "/var/lib/docker/volumes/openhab_conf/_data/services/";
 const File GatewayFiles[] = {
-    {&OpenHabGenerator::sCfgFile, Services},
-    {&OpenHabGenerator::sItemsFile, "/var/lib/docker/volumes/openhab_conf/_data/items/"},
-    {&OpenHabGenerator::sCloudFile, Services},
-    {&OpenHabGenerator::sRulesFile, "/var/lib/docker/volumes/openhab_conf/_data/rules/"},
-    {&OpenHabGenerator::sSitemapFile, "/var/lib/docker/volumes/openhab_conf/_data/sitemaps/"},
-    {&OpenHabGenerator::sUUIDFile, "/var/lib/docker/volumes/openhab_userdata/_data/"},
-    {&OpenHabGenerator::sSecretFile, "/var/lib/docker/volumes/openhab_userdata/_data/openhabcloud/"},
-    {&OpenHabGenerator::sHomeKitFile, Services},
-    {&OpenHabGenerator::sMQTTFile, Services},
+    {&OpenHabGenerator::CfgFile, Services},
+    {&OpenHabGenerator::ItemsFile, "/var/lib/docker/volumes/openhab_conf/_data/items/"},
+    {&OpenHabGenerator::CloudFile, Services},
+    {&OpenHabGenerator::RulesFile, "/var/lib/docker/volumes/openhab_conf/_data/rules/"},
+    {&OpenHabGenerator::SitemapFile, "/var/lib/docker/volumes/openhab_conf/_data/sitemaps/"},
+    {&OpenHabGenerator::UuidFile, "/var/lib/docker/volumes/openhab_userdata/_data/"},
+    {&OpenHabGenerator::SecretFile, "/var/lib/docker/volumes/openhab_userdata/_data/openhabcloud/"},
+    {&OpenHabGenerator::HomeKitFile, Services},
+    {&OpenHabGenerator::MqttFile, Services},
 };
 
 QByteArray sendCommands(const OpenHabGenerator& openHab, quint16 port)
@@ -400,7 +400,7 @@ QByteArray sendCommands(const OpenHabGenerator& openHab, quint16 port)
         QByteArray modify;
         store.hget(key, "text", text);
         store.hget(key, "modify", modify);
-        if (text != readTransferText(openHab.sProjPath + *file.name))
+        if (text != readTransferText(openHab.projectPath + *file.name))
             fail(u"the store does not hold what was sent of "_s + *file.name);
         commands += "HSET " + cliArgument(key) + " text " + cliArgument(text) + '\n';
         commands += "HSET " + cliArgument(key) + " modify " + cliArgument(modify) + '\n';
@@ -437,16 +437,16 @@ public:
         : m_folder(folder), m_language(configDir()), m_openHab(m_language, configDir()), m_redis(folder)
     {
         m_language.loadLanguage(u"Deutsch"_s);
-        m_openHab.sProj = u"Bench"_s;
-        m_openHab.sProjPath = m_folder + u"/projects/Bench/"_s;
+        m_openHab.projectName = u"Bench"_s;
+        m_openHab.projectPath = m_folder + u"/projects/Bench/"_s;
         m_openHab.serverIP = u"127.0.0.1"_s;
         m_openHab.serverPort = u"20000"_s;
         m_openHab.serverPass = u"12345"_s;
         m_openHab.serverRescan = u"43200"_s;
-        QDir().mkpath(m_openHab.sProjPath);
+        QDir().mkpath(m_openHab.projectPath);
         if (!m_openHab.generateCloudkey().isEmpty() || !m_openHab.saveCfg().isEmpty() ||
-            !QFile::copy(configDir() + m_openHab.sMQTTFile, m_openHab.sProjPath + m_openHab.sMQTTFile))
-            fail(u"cannot write the project in "_s + m_openHab.sProjPath);
+            !QFile::copy(configDir() + m_openHab.MqttFile, m_openHab.projectPath + m_openHab.MqttFile))
+            fail(u"cannot write the project in "_s + m_openHab.projectPath);
     }
 
     Measurement Measure(int count);
@@ -461,18 +461,18 @@ private:
     // Receives the gateway's files into the empty project folder below the bench's folder.
     void receiveInto(const QString& folder, const TransferSettings& settings)
     {
-        const QString projPath = m_openHab.sProjPath;
-        m_openHab.sProjPath = m_folder + folder;
-        QDir().mkpath(m_openHab.sProjPath);
+        const QString projPath = m_openHab.projectPath;
+        m_openHab.projectPath = m_folder + folder;
+        QDir().mkpath(m_openHab.projectPath);
         SilentView view(TransferMode::Receive);
         const bool received = GatewayTransfer(m_openHab, m_language, view, settings).runTransfer();
-        m_openHab.sProjPath = projPath;
+        m_openHab.projectPath = projPath;
         if (!received)
             fail(u"the receive failed"_s);
     }
 
     QString configDir() const { return m_folder + u"/config/"_s; }
-    QByteArray file(const QString& name) const { return QFile::encodeName(m_openHab.sProjPath + name); }
+    QByteArray file(const QString& name) const { return QFile::encodeName(m_openHab.projectPath + name); }
 
     QString m_folder;
     Language m_language;
@@ -492,8 +492,8 @@ Measurement Bench::Measure(int count)
         fail(u"SaveItems failed"_s);
     QList<std::pair<QByteArray, QByteArray>> saved;
     for (const QString& name :
-         {m_openHab.sItemsFile, m_openHab.sCloudFile, m_openHab.sRulesFile, m_openHab.sSitemapFile}) {
-        QFile written(m_openHab.sProjPath + name);
+         {m_openHab.ItemsFile, m_openHab.CloudFile, m_openHab.RulesFile, m_openHab.SitemapFile}) {
+        QFile written(m_openHab.projectPath + name);
         if (!written.open(QIODevice::ReadOnly))
             fail(u"cannot read "_s + written.fileName());
         saved << std::pair{file(name), written.readAll()};
@@ -509,8 +509,8 @@ Measurement Bench::Measure(int count)
 
     FunctionList loaded;
     const QStringList read = {
-        m_openHab.sProjPath + m_openHab.sCfgFile, m_openHab.sProjPath + m_openHab.sUUIDFile,
-        m_openHab.sProjPath + m_openHab.sSecretFile, m_openHab.sProjPath + m_openHab.sItemsFile};
+        m_openHab.projectPath + m_openHab.CfgFile, m_openHab.projectPath + m_openHab.UuidFile,
+        m_openHab.projectPath + m_openHab.SecretFile, m_openHab.projectPath + m_openHab.ItemsFile};
     const TPair load = bestOf(
         runs, [&] { m_openHab.loadFiles(loaded); }, [&] { rawLoad(read); });
     if (loaded.count() != count)
@@ -548,10 +548,10 @@ Measurement Bench::Measure(int count)
     });
     m.receivePeakMiB = peakOfMiB([&] { receiveInto(u"/received/"_s, settings); });
     QDir(m_folder + u"/received/"_s).removeRecursively();
-    QDir(m_openHab.sProjPath + u"backups"_s).removeRecursively();
+    QDir(m_openHab.projectPath + u"backups"_s).removeRecursively();
     qint64 largest = 0;
-    for (const QString& name : QDir(m_openHab.sProjPath).entryList(QDir::Files))
-        largest = std::max(largest, QFileInfo(m_openHab.sProjPath + name).size());
+    for (const QString& name : QDir(m_openHab.projectPath).entryList(QDir::Files))
+        largest = std::max(largest, QFileInfo(m_openHab.projectPath + name).size());
     m.largestValueMiB = double(largest) / (1024.0 * 1024.0);
     const QString commandFile = m_folder + u"/commands.txt"_s;
     QFile commands(commandFile);
@@ -573,7 +573,7 @@ Measurement Bench::Measure(int count)
                 fail(u"redis-cli failed"_s);
         },
         // Every send keeps a backup of the gateway's files; only the last ones are of interest.
-        [&] { QDir(m_openHab.sProjPath + u"backups"_s).removeRecursively(); });
+        [&] { QDir(m_openHab.projectPath + u"backups"_s).removeRecursively(); });
     m.send = send.program;
     m.redisCli = send.baseline;
     m.peakMiB = peakMemoryMiB();
@@ -616,7 +616,7 @@ void fillGateway(quint16 port, const QByteArray& rules)
     store.set("rpi-timestamp", QByteArray::number(QDateTime::currentSecsSinceEpoch()));
     for (const File& file : std::span(GatewayFiles).first(7)) {
         const QByteArray key = file.folder + (*file.name).toUtf8();
-        store.hset(key, "text", file.name == &OpenHabGenerator::sRulesFile ? rules : QByteArray("x"));
+        store.hset(key, "text", file.name == &OpenHabGenerator::RulesFile ? rules : QByteArray("x"));
     }
     store.disconnectFromServer();
 }
@@ -657,7 +657,7 @@ void Bench::MeasureLargeValue(int mib)
     rules.reserve(size);
     while (rules.size() + 3 <= size)
         rules += "x\r\n";
-    QFile file(m_openHab.sProjPath + m_openHab.sRulesFile);
+    QFile file(m_openHab.projectPath + m_openHab.RulesFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(rules) != rules.size())
         fail(u"cannot write "_s + file.fileName());
     file.close();
@@ -668,7 +668,7 @@ void Bench::MeasureLargeValue(int mib)
         if (!GatewayTransfer(m_openHab, m_language, view, settings).runTransfer())
             fail(u"the send failed"_s);
     });
-    QDir(m_openHab.sProjPath + u"backups"_s).removeRecursively();
+    QDir(m_openHab.projectPath + u"backups"_s).removeRecursively();
 
     const double bound = MemoryFactor * mib + MemoryAllowanceMiB;
     std::printf("\nOne value of %d MiB, peak memory (bound %.0f MiB) and its ratio to the value:\n", mib,

@@ -81,8 +81,8 @@ inline QString CheckLoader(const QByteArray& input)
     static const Language german(project.configDir());
 
     OpenHabGenerator openHab(german, project.configDir());
-    openHab.sProjPath = project.projectDir();
-    openHab.sProj = QStringLiteral("Fuzz");
+    openHab.projectPath = project.projectDir();
+    openHab.projectName = QStringLiteral("Fuzz");
     const Rows loaded = load(openHab, input);
     const QStringList groups = openHab.slGroups;
     const GroupLabels labels = openHab.groupLabels;

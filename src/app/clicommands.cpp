@@ -38,7 +38,7 @@ namespace {
 
 bool holdsProject(const QDir& folder)
 {
-    return folder.exists(ProjectIni::FileName) || folder.exists(OpenHabGenerator::sItemsFile);
+    return folder.exists(ProjectIni::FileName) || folder.exists(OpenHabGenerator::ItemsFile);
 }
 
 // A backup holds a project's files but is none: what a command wrote there would be taken for the
@@ -134,10 +134,10 @@ CommandLine scanCommandLine(const QStringList& arguments)
         }
         if (argument.startsWith(languageOption + u'='))
             line.language = argument.mid(languageOption.size() + 1);
-        const bool bTakesValue =
+        const bool takesValue =
             std::any_of(std::begin(cliOptions), std::end(cliOptions),
                         [&](const CliOption& o) { return o.valueName && o.names.contains(argument.mid(2)); });
-        if (!bTakesValue || !argument.startsWith(u"--"))
+        if (!takesValue || !argument.startsWith(u"--"))
             continue;
         if (argument == languageOption && i + 1 < arguments.size())
             line.language = arguments.at(i + 1);
@@ -376,10 +376,10 @@ int CliCommands::runCommand(const CliCommand& command, const QStringList& argume
 bool CliCommands::loadLanguage(const std::optional<QString>& chosen)
 {
     const QStringList languages = m_language.getLanguages();
-    const bool bKnown = !chosen || languages.contains(*chosen, Qt::CaseInsensitive);
-    m_language.loadLanguage(chosen && bKnown ? *chosen : defaultLanguage(languages));
+    const bool known = !chosen || languages.contains(*chosen, Qt::CaseInsensitive);
+    m_language.loadLanguage(chosen && known ? *chosen : defaultLanguage(languages));
     applyQtTranslations(m_language);
-    return bKnown;
+    return known;
 }
 
 QString CliCommands::generalHelp() const
@@ -458,8 +458,8 @@ bool CliCommands::selectProject(CliSession& session, const QString& project)
                                              QDir::toNativeSeparators(session.workspace.projectsDir())));
         return false;
     }
-    openHab.sProjPath = folder;
-    openHab.sProj = QFileInfo(folder.chopped(1)).fileName();
+    openHab.projectPath = folder;
+    openHab.projectName = QFileInfo(folder.chopped(1)).fileName();
     return true;
 }
 
@@ -506,7 +506,7 @@ std::optional<int> CliCommands::useProject(CliSession& session, const QStringLis
         used = readProject(session);
         break;
     case ProjectUse::Inspect:
-        if (session.lock.lock(session.openHab.sProjPath) && !session.lock.report().isEmpty())
+        if (session.lock.lock(session.openHab.projectPath) && !session.lock.report().isEmpty())
             session.prompts.information(session.lock.report());
         break;
     case ProjectUse::Lock:
@@ -527,7 +527,7 @@ std::optional<int> CliCommands::useProject(CliSession& session, const QStringLis
 // Taking the lock also repairs what an interrupted run left in the project, which is told in a line.
 bool CliCommands::lockProject(CliSession& session)
 {
-    if (!session.lock.lock(session.openHab.sProjPath)) {
+    if (!session.lock.lock(session.openHab.projectPath)) {
         session.prompts.error(session.lock.errorString());
         return false;
     }
@@ -663,7 +663,7 @@ int CliCommands::sendDryRun(CliSession& session, const QStringList&)
     if (const auto port = optionValue(session.parser, u"port"_s))
         settings.storePort = port->toUShort();
     const QString address =
-        optionValue(session.parser, u"ip"_s).value_or(ProjectIni(session.openHab.sProjPath).ip());
+        optionValue(session.parser, u"ip"_s).value_or(ProjectIni(session.openHab.projectPath).ip());
     TerminalTransferView view(address, TransferMode::Send, session.prompts, session.language, m_err, {});
     SendPreview preview;
     std::optional<QString> failure;
@@ -676,7 +676,7 @@ int CliCommands::sendDryRun(CliSession& session, const QStringList&)
         return Failure;
     }
     writeDiff(session, ProjectDiff(session.openHab, preview.gateway, preview.sent), u"varuno"_s,
-              session.openHab.sProj);
+              session.openHab.projectName);
     session.prompts.information(session.language.getMsg(Msg::DryRunNothingSent));
     return Success;
 }
@@ -696,7 +696,7 @@ int CliCommands::receive(CliSession& session, const QStringList& args)
 
 int CliCommands::transfer(CliSession& session, const QStringList&, TransferMode mode)
 {
-    ProjectIni ini(session.openHab.sProjPath);
+    ProjectIni ini(session.openHab.projectPath);
     const QString address = optionValue(session.parser, u"ip"_s).value_or(ini.ip());
     // As in the transfer dialog, the address is kept for the next time, also when the transfer is
     // refused or fails. A project.ini that cannot take it says the disk or folder is not fit for the
@@ -730,7 +730,7 @@ int CliCommands::transfer(CliSession& session, const QStringList&, TransferMode 
 
 int CliCommands::backups(CliSession& session, const QStringList&)
 {
-    const ProjectBackups backups(session.openHab.sProjPath, session.language);
+    const ProjectBackups backups(session.openHab.projectPath, session.language);
     if (const auto name = optionValue(session.parser, u"diff"_s)) {
         ProjectFiles backup;
         ProjectFiles project;
@@ -738,7 +738,7 @@ int CliCommands::backups(CliSession& session, const QStringList&)
             session.prompts.error(*failure);
             return Failure;
         }
-        writeDiff(session, ProjectDiff(session.openHab, project, backup), session.openHab.sProj,
+        writeDiff(session, ProjectDiff(session.openHab, project, backup), session.openHab.projectName,
                   u"backups/"_s + *name);
         return Success;
     }
@@ -750,7 +750,7 @@ int CliCommands::backups(CliSession& session, const QStringList&)
 int CliCommands::restore(CliSession& session, const QStringList& args)
 {
     if (const auto failure =
-            ProjectBackups(session.openHab.sProjPath, session.language).restore(args.at(1))) {
+            ProjectBackups(session.openHab.projectPath, session.language).restore(args.at(1))) {
         session.prompts.error(session.language.getMsg(Msg::RestoreFailed, *failure));
         return Failure;
     }
@@ -760,12 +760,12 @@ int CliCommands::restore(CliSession& session, const QStringList& args)
 
 int CliCommands::lookup(CliSession& session, const QStringList&)
 {
-    const QString& cloudServer = session.workspace.sCloudServer();
+    const QString& cloudServer = session.workspace.cloudServerAddress();
     if (cloudServer.isEmpty()) {
         session.prompts.error(session.language.getMsg(Msg::CliNoCloudServer));
         return Failure;
     }
-    const QString projPath = session.openHab.sProjPath;
+    const QString projPath = session.openHab.projectPath;
     const ProjectIni ini(projPath);
     QString serial = optionValue(session.parser, u"serial"_s).value_or(ini.serial());
     if (serial.isEmpty() && !session.prompts.hasTerminal())
@@ -788,13 +788,13 @@ int CliCommands::check(CliSession& session, const QStringList&)
 {
     ProjectCheck check(session.openHab, session.items.entries());
     QStringList problems;
-    const bool bRan = check.run(problems);
+    const bool ran = check.run(problems);
     for (const QString& problem : problems)
         write(m_out, problem + u'\n');
     // Standard output stays the list of faults; the warnings go beside it and decide nothing.
     for (const QString& warning : check.warnings() + check.openHab5LeftOut())
         write(m_err, warning + u'\n');
-    if (!bRan) {
+    if (!ran) {
         session.prompts.error(check.errorString());
         return Failure;
     }

@@ -91,9 +91,9 @@ bool TerminalPrompts::choose(const QString& caption, const QString& prompt, cons
         text += QString::number(i + 1) + QStringLiteral(") ") + items.at(i) + u'\n';
     write(text + prompt + u' ');
     QString line;
-    bool bNumber = false;
-    const int number = readLine(line) ? line.trimmed().toInt(&bNumber) : 0;
-    if (!bNumber || number < 1 || number > items.size())
+    bool isNumber = false;
+    const int number = readLine(line) ? line.trimmed().toInt(&isNumber) : 0;
+    if (!isNumber || number < 1 || number > items.size())
         return false;
     index = number - 1;
     return true;

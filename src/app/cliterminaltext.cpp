@@ -22,9 +22,9 @@ QByteArray terminalText(const QString& text)
     QString safe;
     safe.reserve(text.size());
     for (const QChar c : text) {
-        const bool bControl =
+        const bool control =
             c != u'\n' && c != u'\t' && (c.category() == QChar::Other_Control || isBidiControl(c.unicode()));
-        if (bControl)
+        if (control)
             safe += escaped(c.unicode());
         else
             safe += c;

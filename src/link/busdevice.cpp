@@ -87,9 +87,9 @@ std::optional<BusDevice> deviceOfFrame(const QByteArray& frame)
     BusDevice device;
     device.frame = frame;
     QString where = command->where;
-    bool bNumber = false;
-    const int what = head(command->what).toInt(&bNumber);
-    if (!bNumber)
+    bool isNumber = false;
+    const int what = head(command->what).toInt(&isNumber);
+    if (!isNumber)
         return std::nullopt;
     if (command->who == u"1") {
         device.kind = what >= 2 && what <= 10 ? FunctionEntry::Dimmer : FunctionEntry::Switch;
@@ -105,9 +105,9 @@ std::optional<BusDevice> deviceOfFrame(const QByteArray& frame)
             return std::nullopt;
         device.kind = FunctionEntry::CenScene;
         device.cen = what == 21 ? 1 : 2;
-        bool bKey = false;
-        device.key = QString::number(command->what.section(u'#', 1, 1).toInt(&bKey));
-        if (!bKey || !where.startsWith(u'2'))
+        bool isKey = false;
+        device.key = QString::number(command->what.section(u'#', 1, 1).toInt(&isKey));
+        if (!isKey || !where.startsWith(u'2'))
             return std::nullopt;
         where.remove(0, 1);
     } else {

@@ -22,13 +22,13 @@ bool isLightOrActuator(int iType)
 QString pointKey(int kind, int bus, AddressKind addressKind, const QString& address)
 {
     const QStringList parts = address.split(u'.');
-    bool bA = false;
-    bool bPl = false;
+    bool byteA = false;
+    bool bytePl = false;
     if (addressKind != AddressKind::PointToPoint || parts.size() != 2)
         return {};
-    const int a = parts.at(0).toInt(&bA);
-    const int pl = parts.at(1).toInt(&bPl);
-    if (!bA || !bPl)
+    const int a = parts.at(0).toInt(&byteA);
+    const int pl = parts.at(1).toInt(&bytePl);
+    if (!byteA || !bytePl)
         return {};
     const int who = kind == FunctionEntry::Automation ? 2 : 1;
     return u"%1/%2/%3.%4"_s.arg(who).arg(bus).arg(a).arg(pl);
@@ -127,11 +127,11 @@ void BusDiscovery::collect(const QList<QByteArray>& frames)
         const auto device = deviceOfFrame(frame);
         if (!device || device->problem || !isLightOrActuator(device->kind))
             continue;
-        const bool bKnown = std::any_of(m_devices.cbegin(), m_devices.cend(), [&](const BusDevice& d) {
+        const bool known = std::any_of(m_devices.cbegin(), m_devices.cend(), [&](const BusDevice& d) {
             return d.bus == device->bus && d.address == device->address &&
                    (d.kind == FunctionEntry::Automation) == (device->kind == FunctionEntry::Automation);
         });
-        if (!bKnown)
+        if (!known)
             m_devices << *device;
     }
 }

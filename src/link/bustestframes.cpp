@@ -73,20 +73,20 @@ std::optional<QByteArray> memberFrame(const FunctionEntry& m, const QString& com
 
 // As the scene's rule sends ON or OFF: to every member of its group, blinds up or down (reversed
 // by the scene's flag); the stop-all scene stops every blind either way.
-QList<BusStep> sceneSteps(const FunctionEntry& scene, const QList<FunctionEntry>& rows, bool bOn)
+QList<BusStep> sceneSteps(const FunctionEntry& scene, const QList<FunctionEntry>& rows, bool switchesOn)
 {
-    const bool bStopAll = scene.groups == stopAllGroups;
+    const bool stopAll = scene.groups == stopAllGroups;
     QList<BusStep> steps;
     for (const FunctionEntry& row : rows) {
         if (row.kind == FunctionEntry::GroupScene)
             continue;
-        if (bStopAll ? row.kind != FunctionEntry::Automation : !isInGroup(row.groups, scene.groups))
+        if (stopAll ? row.kind != FunctionEntry::Automation : !isInGroup(row.groups, scene.groups))
             continue;
-        QString command = bOn ? u"ON"_s : u"OFF"_s;
-        if (bStopAll)
+        QString command = switchesOn ? u"ON"_s : u"OFF"_s;
+        if (stopAll)
             command = u"STOP"_s;
         else if (row.kind == FunctionEntry::Automation)
-            command = bOn != scene.reverse ? u"UP"_s : u"DOWN"_s;
+            command = switchesOn != scene.reverse ? u"UP"_s : u"DOWN"_s;
         if (const auto f = memberFrame(row, command))
             steps << BusStep{0, *f};
     }
@@ -106,9 +106,9 @@ std::optional<TestCommand> parseTestCommand(const QString& word)
         if (word.compare(text, Qt::CaseInsensitive) == 0)
             return TestCommand{value, 0};
     }
-    bool bNumber = false;
-    const int level = word.toInt(&bNumber);
-    if (bNumber && level >= 0 && level <= 100 && !word.startsWith(u'+'))
+    bool isNumber = false;
+    const int level = word.toInt(&isNumber);
+    if (isNumber && level >= 0 && level <= 100 && !word.startsWith(u'+'))
         return TestCommand{TestCommand::Level, level};
     return std::nullopt;
 }
@@ -117,16 +117,16 @@ std::optional<QList<BusStep>> testSteps(const FunctionEntry& v, const QList<Func
                                         TestCommand command)
 {
     const TestCommand::Word word = command.word;
-    const bool bDefault = word == TestCommand::Default;
+    const bool isDefault = word == TestCommand::Default;
     switch (v.kind) {
     case FunctionEntry::Switch:
-        if (bDefault)
+        if (isDefault)
             return onThenOff(frame(1, u"1"_s, v), frame(1, u"0"_s, v));
         if (word == TestCommand::On || word == TestCommand::Off)
             return single(frame(1, word == TestCommand::On ? u"1"_s : u"0"_s, v));
         return std::nullopt;
     case FunctionEntry::Dimmer:
-        if (bDefault)
+        if (isDefault)
             return onThenOff(frame(1, u"10"_s, v), frame(1, u"0"_s, v));
         if (word == TestCommand::On || word == TestCommand::Off)
             return single(frame(1, word == TestCommand::On ? u"1"_s : u"0"_s, v));
@@ -134,21 +134,21 @@ std::optional<QList<BusStep>> testSteps(const FunctionEntry& v, const QList<Func
             return single(dimTo(command.level, v));
         return std::nullopt;
     case FunctionEntry::Automation:
-        if (bDefault || word == TestCommand::Up)
+        if (isDefault || word == TestCommand::Up)
             return single(frame(2, u"1"_s, v));
         if (word == TestCommand::Down || word == TestCommand::Stop)
             return single(frame(2, word == TestCommand::Down ? u"2"_s : u"0"_s, v));
         return std::nullopt;
     case FunctionEntry::CenScene:
-        if (bDefault || word == TestCommand::On)
+        if (isDefault || word == TestCommand::On)
             return cenPress(v);
         return std::nullopt;
     case FunctionEntry::ScenarioModule:
-        if (bDefault || word == TestCommand::On)
+        if (isDefault || word == TestCommand::On)
             return single(OpenHabGenerator::keyFrame(v.kind, v.address, v.key, v.bus, v.cen).toLatin1());
         return std::nullopt;
     case FunctionEntry::GroupScene:
-        if (bDefault || word == TestCommand::On || word == TestCommand::Off)
+        if (isDefault || word == TestCommand::On || word == TestCommand::Off)
             return sceneSteps(v, rows, word != TestCommand::Off);
         return std::nullopt;
     default:

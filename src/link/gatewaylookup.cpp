@@ -61,31 +61,31 @@ Problem writeProblem(const IniFile& ini)
 
 } // namespace
 
-GatewayLookup::GatewayLookup(const Language& language, Prompts& prompts, QString sCloudServer,
+GatewayLookup::GatewayLookup(const Language& language, Prompts& prompts, QString cloudServerAddress,
                              QString projectIniPath)
-    : m_language(language), m_prompts(prompts), m_cloudServer(std::move(sCloudServer)),
+    : m_language(language), m_prompts(prompts), m_cloudServer(std::move(cloudServerAddress)),
       m_projectIniPath(std::move(projectIniPath))
 {
 }
 
-Outcome GatewayLookup::Search(QString& sSerial, QString& lblSerial, QString& edIP)
+Outcome GatewayLookup::Search(QString& serialNumber, QString& lblSerial, QString& edIP)
 {
-    if ((sSerial.isEmpty() && !askSerial(sSerial, lblSerial)) || sSerial.isEmpty())
+    if ((serialNumber.isEmpty() && !askSerial(serialNumber, lblSerial)) || serialNumber.isEmpty())
         return {false};
     Outcome outcome;
 
     QByteArray body;
-    if (!fetch(sSerial, body))
+    if (!fetch(serialNumber, body))
         return outcome.fail(Problem{Msg::LookupUnreachable});
     // Whatever else the service answers is no address: nothing of it is kept.
     const GatewayAnswer answer = GatewayAnswer::read(body);
     if (answer.kind == GatewayAnswer::Invalid)
         return outcome.fail(Problem{Msg::TransferError});
     ProjectIni ini = ProjectIni::atFile(m_projectIniPath);
-    if (!ini.setSerial(sSerial))
+    if (!ini.setSerial(serialNumber))
         return outcome.fail(writeProblem(ini.inif()));
     if (answer.kind == GatewayAnswer::Unknown)
-        return outcome.fail(Problem{Msg::IpNotFound, sSerial});
+        return outcome.fail(Problem{Msg::IpNotFound, serialNumber});
     if (!ini.setIP(answer.address))
         return outcome.fail(writeProblem(ini.inif()));
     edIP = answer.address;
@@ -95,14 +95,14 @@ Outcome GatewayLookup::Search(QString& sSerial, QString& lblSerial, QString& edI
 }
 
 // False on Cancel. OK takes the text as typed, an empty one included.
-bool GatewayLookup::askSerial(QString& sSerial, QString& lblSerial)
+bool GatewayLookup::askSerial(QString& serialNumber, QString& lblSerial)
 {
     QString typed;
     if (!m_prompts.textPrompt(m_language.getMsg(Msg::LookupTitle), m_language.getMsg(Msg::LookupSerialPrompt),
                               typed))
         return false;
-    sSerial = typed;
-    lblSerial = m_language.getMsg(Msg::SerialNumber) + u' ' + sSerial;
+    serialNumber = typed;
+    lblSerial = m_language.getMsg(Msg::SerialNumber) + u' ' + serialNumber;
     return true;
 }
 
@@ -121,19 +121,19 @@ bool GatewayLookup::fetch(const QString& serial, QByteArray& body) const
     // the cap ends the request.
     reply->setReadBufferSize(MaxAnswerSize + 1);
     body.clear();
-    bool bTooLong = false;
+    bool tooLong = false;
     const auto take = [&] {
         body += reply->read(MaxAnswerSize + 1 - body.size());
-        if (body.size() > MaxAnswerSize && !bTooLong) {
-            bTooLong = true;
+        if (body.size() > MaxAnswerSize && !tooLong) {
+            tooLong = true;
             reply->abort();
         }
     };
     QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > MaxAnswerSize && !bTooLong) {
-            bTooLong = true;
+        if (length.isValid() && length.toLongLong() > MaxAnswerSize && !tooLong) {
+            tooLong = true;
             reply->abort();
         }
     });
@@ -142,11 +142,11 @@ bool GatewayLookup::fetch(const QString& serial, QByteArray& body) const
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!bTooLong)
+    if (!tooLong)
         take();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (bTooLong || reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+    if (tooLong || reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
         return false;
     return true;
 }

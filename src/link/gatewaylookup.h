@@ -10,7 +10,7 @@ class Prompts;
 class Language;
 
 // Finds the gateway's address on the local network from its serial number: the cloud lookup
-// service answers "<sCloudServer>?serial=<serial>&f=LocalIP" with the address it last saw for
+// service answers "<cloudServerAddress>?serial=<serial>&f=LocalIP" with the address it last saw for
 // that gateway, or with "unknown". The transfer dialog runs one search per press of its search
 // button, handing over its serial, its serial line and its address field.
 class GatewayLookup
@@ -18,9 +18,10 @@ class GatewayLookup
 public:
     static constexpr int DefaultTimeoutMs = 15000;
 
-    // sCloudServer: the service's base address (http or https, no query part). projectIniPath:
+    // cloudServerAddress: the service's base address (http or https, no query part). projectIniPath:
     // the open project's project.ini, where the serial and a found address are kept.
-    GatewayLookup(const Language& language, Prompts& prompts, QString sCloudServer, QString projectIniPath);
+    GatewayLookup(const Language& language, Prompts& prompts, QString cloudServerAddress,
+                  QString projectIniPath);
 
     // How long one request may take in all, answer included.
     void setTimeout(int ms) { m_timeoutMs = ms; }
@@ -28,14 +29,14 @@ public:
     // its own. The service's certificate is always verified.
     void addCaCertificates(const QList<QSslCertificate>& certificates) { m_caCertificates << certificates; }
 
-    // Asks for the serial when sSerial is empty (a typed serial stays in sSerial and is shown in
+    // Asks for the serial when serialNumber is empty (a typed serial stays in serialNumber and is shown in
     // lblSerial), asks the service, writes SERIAL and a found IP to project.ini and puts a found
     // address into edIP. Ok when an address was found; its one notice, for a message box, says
     // which address or why none was found. Without a serial nothing is reported.
-    Outcome Search(QString& sSerial, QString& lblSerial, QString& edIP);
+    Outcome Search(QString& serialNumber, QString& lblSerial, QString& edIP);
 
 private:
-    bool askSerial(QString& sSerial, QString& lblSerial);
+    bool askSerial(QString& serialNumber, QString& lblSerial);
     // The body of the service's answer; false when the request failed.
     bool fetch(const QString& serial, QByteArray& body) const;
 

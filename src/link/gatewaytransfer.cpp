@@ -33,20 +33,20 @@ const char* const Services = "/var/lib/docker/volumes/openhab_conf/_data/service
 
 // The files that travel both ways, in transfer order.
 const TransferFile SharedFiles[] = {
-    {&OpenHabGenerator::sCfgFile, Services},
-    {&OpenHabGenerator::sItemsFile, "/var/lib/docker/volumes/openhab_conf/_data/items/"},
-    {&OpenHabGenerator::sCloudFile, Services},
-    {&OpenHabGenerator::sRulesFile, "/var/lib/docker/volumes/openhab_conf/_data/rules/"},
-    {&OpenHabGenerator::sSitemapFile, "/var/lib/docker/volumes/openhab_conf/_data/sitemaps/"},
-    {&OpenHabGenerator::sUUIDFile, "/var/lib/docker/volumes/openhab_userdata/_data/"},
-    {&OpenHabGenerator::sSecretFile, "/var/lib/docker/volumes/openhab_userdata/_data/openhabcloud/"},
+    {&OpenHabGenerator::CfgFile, Services},
+    {&OpenHabGenerator::ItemsFile, "/var/lib/docker/volumes/openhab_conf/_data/items/"},
+    {&OpenHabGenerator::CloudFile, Services},
+    {&OpenHabGenerator::RulesFile, "/var/lib/docker/volumes/openhab_conf/_data/rules/"},
+    {&OpenHabGenerator::SitemapFile, "/var/lib/docker/volumes/openhab_conf/_data/sitemaps/"},
+    {&OpenHabGenerator::UuidFile, "/var/lib/docker/volumes/openhab_userdata/_data/"},
+    {&OpenHabGenerator::SecretFile, "/var/lib/docker/volumes/openhab_userdata/_data/openhabcloud/"},
 };
 
 // Only sent: homekit.cfg depends on the address the gateway was reached at, and mqtt.cfg is the
 // installation's template.
 const TransferFile SentOnlyFiles[] = {
-    {&OpenHabGenerator::sHomeKitFile, Services},
-    {&OpenHabGenerator::sMQTTFile, Services},
+    {&OpenHabGenerator::HomeKitFile, Services},
+    {&OpenHabGenerator::MqttFile, Services},
 };
 
 // Every file a send writes, in transfer order.
@@ -225,7 +225,7 @@ bool GatewayTransfer::sceneCommandsAccepted(RedisClient& client)
     }
     if (!firmware.isEmpty())
         return true;
-    if (!readTransferText(m_openHab.sProjPath + m_openHab.sItemsFile).contains("{mqtt=\""))
+    if (!readTransferText(m_openHab.projectPath + m_openHab.ItemsFile).contains("{mqtt=\""))
         return true;
     return m_view.prompts().errorYesNo(m_language.getMsg(Msg::ScenesUnsupportedSendAnyway));
 }
@@ -364,7 +364,7 @@ void GatewayTransfer::restartQueued()
 // write them, so that restoring the backup and sending it brings them back.
 void GatewayTransfer::backupGateway(RedisClient& client)
 {
-    ProjectBackups backups(m_openHab.sProjPath, m_language);
+    ProjectBackups backups(m_openHab.projectPath, m_language);
     const std::optional<QString> failure =
         backups.make(BackupKind::GatewayBeforeSend, [&](const QString& folder) {
             return readGatewayFiles(client, [&](const TransferFile& file, const QByteArray& text) {
@@ -401,7 +401,7 @@ std::optional<QString> GatewayTransfer::previewSend(SendPreview& preview)
         for (const Files files : SentFiles) {
             for (const TransferFile& file : files)
                 preview.sent.insert(*file.name,
-                                    file.name == &OpenHabGenerator::sHomeKitFile
+                                    file.name == &OpenHabGenerator::HomeKitFile
                                         ? OpenHabGenerator::homekitLines(address).join(u"\r\n").toUtf8()
                                         : readTransferText(localFile(file)));
         }
@@ -439,7 +439,7 @@ bool GatewayTransfer::ConfirmSend()
     // Function by function, then line by line, for whoever wants to see it before saying yes.
     const ProjectDiff diff(m_openHab, preview.gateway, preview.sent);
     const QString details = diff.report(m_language) + u'\n' +
-                            QString::fromUtf8(diff.unified(QStringLiteral("varuno"), m_openHab.sProj));
+                            QString::fromUtf8(diff.unified(QStringLiteral("varuno"), m_openHab.projectName));
     return m_view.prompts().confirmWithDetails(diff.summary(m_language) + question, details);
 }
 
@@ -454,7 +454,7 @@ void GatewayTransfer::configure(RedisClient& client) const
 // time; the files are replaced only once all seven arrived intact and the old ones are backed up.
 void GatewayTransfer::receiveFiles(RedisClient& client)
 {
-    FileTransaction staged(m_openHab.sProjPath);
+    FileTransaction staged(m_openHab.projectPath);
     QStringList missing;
     QStringList names;
     for (std::size_t i = 0; i < std::size(SharedFiles); ++i) {
@@ -474,7 +474,7 @@ void GatewayTransfer::receiveFiles(RedisClient& client)
     if (!missing.isEmpty())
         throw FilesMissing{missing};
     client.disconnectFromServer();
-    if (const auto failure = ProjectBackups(m_openHab.sProjPath, m_language)
+    if (const auto failure = ProjectBackups(m_openHab.projectPath, m_language)
                                  .backupProjectFiles(BackupKind::BeforeReceive, names))
         throw BackupFailed{*failure};
     // One change: a crash from here on leaves the seven old files or the seven new ones.
@@ -499,5 +499,5 @@ QByteArray GatewayTransfer::gatewayKey(const TransferFile& file) const
 
 QString GatewayTransfer::localFile(const TransferFile& file) const
 {
-    return m_openHab.sProjPath + *file.name;
+    return m_openHab.projectPath + *file.name;
 }

@@ -80,11 +80,11 @@ std::optional<quint32> numericAnswer(const QString& password, const QString& non
         value = value * 10u + quint32(c.digitValue());
     quint32 n1 = 0;
     quint32 n2 = 0;
-    bool bStarted = false;
+    bool started = false;
     for (const QChar c : nonce) {
-        if (c != u'0' && !bStarted) {
+        if (c != u'0' && !started) {
             n2 = value;
-            bStarted = true;
+            started = true;
         }
         numericStep(char(c.unicode()), n1, n2);
     }

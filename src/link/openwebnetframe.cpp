@@ -30,8 +30,8 @@ bool OwnFrameReader::feed(const QByteArray& bytes)
         // an end marker right after the last frame is no frame of its own.
         for (qsizetype i = start; i < std::max(stop, start + 1); ++i) {
             const char c = m_pending.at(i);
-            const bool bFrameByte = (c >= '0' && c <= '9') || c == '*' || c == '#';
-            if (!bFrameByte || (i == start && c != '*')) {
+            const bool frameByte = (c >= '0' && c <= '9') || c == '*' || c == '#';
+            if (!frameByte || (i == start && c != '*')) {
                 markBad(m_pending.mid(start));
                 return false;
             }

@@ -66,30 +66,30 @@ public:
 private:
     bool same(qsizetype x, qsizetype y) const { return m_a.ids[x] == m_b.ids[y]; }
 
-    void compare(qsizetype aLo, qsizetype aHi, qsizetype bLo, qsizetype bHi)
+    void compare(qsizetype aLo, qsizetype aHi, qsizetype lo, qsizetype hi)
     {
-        while (aLo < aHi && bLo < bHi && same(aLo, bLo))
-            ++aLo, ++bLo;
-        while (aLo < aHi && bLo < bHi && same(aHi - 1, bHi - 1))
-            --aHi, --bHi;
-        if (aLo == aHi || bLo == bHi) {
+        while (aLo < aHi && lo < hi && same(aLo, lo))
+            ++aLo, ++lo;
+        while (aLo < aHi && lo < hi && same(aHi - 1, hi - 1))
+            --aHi, --hi;
+        if (aLo == aHi || lo == hi) {
             std::fill(m_a.changed.begin() + aLo, m_a.changed.begin() + aHi, true);
-            std::fill(m_b.changed.begin() + bLo, m_b.changed.begin() + bHi, true);
+            std::fill(m_b.changed.begin() + lo, m_b.changed.begin() + hi, true);
             return;
         }
-        const auto [x, y] = middle(aLo, aHi, bLo, bHi);
-        compare(aLo, x, bLo, y);
-        compare(x, aHi, y, bHi);
+        const auto [x, y] = middle(aLo, aHi, lo, hi);
+        compare(aLo, x, lo, y);
+        compare(x, aHi, y, hi);
     }
 
     // A point on a shortest edit script of the two ranges, which differ in their first and in
-    // their last lines, about halfway along it. Diagonals are k = x - y relative to (aLo, bLo);
+    // their last lines, about halfway along it. Diagonals are k = x - y relative to (aLo, lo);
     // forward[k] holds the furthest x reached from the start, backward[k] the smallest x reached
     // from the end. The diagonals searched stay inside the ranges, with a sentinel on either side.
-    std::pair<qsizetype, qsizetype> middle(qsizetype aLo, qsizetype aHi, qsizetype bLo, qsizetype bHi)
+    std::pair<qsizetype, qsizetype> middle(qsizetype aLo, qsizetype aHi, qsizetype lo, qsizetype hi)
     {
         const qsizetype n = aHi - aLo;
-        const qsizetype m = bHi - bLo;
+        const qsizetype m = hi - lo;
         const qsizetype delta = n - m;
         const bool odd = delta % 2 != 0;
         const qsizetype offset = m + 1;
@@ -107,22 +107,22 @@ private:
             for (qsizetype k = fmax; k >= fmin; k -= 2) {
                 qsizetype x = fw(k - 1) >= fw(k + 1) ? fw(k - 1) + 1 : fw(k + 1);
                 qsizetype y = x - k;
-                while (x < n && y < m && same(aLo + x, bLo + y))
+                while (x < n && y < m && same(aLo + x, lo + y))
                     ++x, ++y;
                 fw(k) = x;
                 if (odd && bmin <= k && k <= bmax && bw(k) <= x)
-                    return {aLo + x, bLo + y};
+                    return {aLo + x, lo + y};
             }
             bmin > -m ? bw(--bmin - 1) = Unreached : ++bmin;
             bmax < n ? bw(++bmax + 1) = Unreached : --bmax;
             for (qsizetype k = bmax; k >= bmin; k -= 2) {
                 qsizetype x = bw(k - 1) < bw(k + 1) ? bw(k - 1) : bw(k + 1) - 1;
                 qsizetype y = x - k;
-                while (x > 0 && y > 0 && same(aLo + x - 1, bLo + y - 1))
+                while (x > 0 && y > 0 && same(aLo + x - 1, lo + y - 1))
                     --x, --y;
                 bw(k) = x;
                 if (!odd && fmin <= k && k <= fmax && x <= fw(k))
-                    return {aLo + x, bLo + y};
+                    return {aLo + x, lo + y};
             }
         }
     }
@@ -131,10 +131,10 @@ private:
     Lines& m_b;
 };
 
-// A run of changed lines: [a, aEnd) of the old text replaced by [b, bEnd) of the new one.
+// A run of changed lines: [a, aEnd) of the old text replaced by [b, atEnd) of the new one.
 struct Change
 {
-    qsizetype a, aEnd, b, bEnd;
+    qsizetype a, aEnd, b, atEnd;
 };
 
 QList<Change> changes(const Lines& a, const Lines& b)
@@ -148,11 +148,11 @@ QList<Change> changes(const Lines& a, const Lines& b)
             Change change{i, i, j, j};
             while (change.aEnd < n && a.changed[change.aEnd])
                 ++change.aEnd;
-            while (change.bEnd < m && b.changed[change.bEnd])
-                ++change.bEnd;
+            while (change.atEnd < m && b.changed[change.atEnd])
+                ++change.atEnd;
             found << change;
             i = change.aEnd;
-            j = change.bEnd;
+            j = change.atEnd;
         } else {
             ++i, ++j;
         }
@@ -186,15 +186,15 @@ void appendHunk(QByteArray& out, const Lines& a, const Lines& b, const Change* f
     const qsizetype start = std::max<qsizetype>(0, first->a - Context);
     const qsizetype aEnd = std::min<qsizetype>(qsizetype(a.ids.size()), last->aEnd + Context);
     const qsizetype shift = first->b - first->a;
-    const qsizetype bEnd = aEnd + (last->bEnd - last->aEnd);
-    out += "@@ -" + range(start, aEnd) + " +" + range(start + shift, bEnd) + " @@\n";
+    const qsizetype atEnd = aEnd + (last->atEnd - last->aEnd);
+    out += "@@ -" + range(start, aEnd) + " +" + range(start + shift, atEnd) + " @@\n";
     qsizetype at = start;
     for (const Change* change = first; change <= last; ++change) {
         for (; at < change->a; ++at)
             appendLine(out, ' ', a, at);
         for (qsizetype i = change->a; i < change->aEnd; ++i)
             appendLine(out, '-', a, i);
-        for (qsizetype j = change->b; j < change->bEnd; ++j)
+        for (qsizetype j = change->b; j < change->atEnd; ++j)
             appendLine(out, '+', b, j);
         at = change->aEnd;
     }

@@ -36,7 +36,7 @@ FileErrors OpenHabGenerator::saveItems(const QList<FunctionEntry>& rows)
 
 QList<std::pair<QString, GeneratedText>> OpenHabGenerator::itemFiles(const QList<FunctionEntry>& rows) const
 {
-    SitemapBuilder sitemap(m_language, !ProjectIni(sProjPath).groupByRooms(), slGroups, groupLabels);
+    SitemapBuilder sitemap(m_language, !ProjectIni(projectPath).groupByRooms(), slGroups, groupLabels);
     RulesBuilder rules(rows);
     QStringList exposed;
     const GeneratedText items = itemsFile(rows, [&](const FunctionEntry& row, const ItemLines& lines) {
@@ -45,10 +45,10 @@ QList<std::pair<QString, GeneratedText>> OpenHabGenerator::itemFiles(const QList
         rules.buildRowRules(row);
     });
 
-    return {{sItemsFile, items},
-            {sCloudFile, GeneratedText(buildCloudFile(exposed))},
-            {sRulesFile, rules.build()},
-            {sSitemapFile, sitemap.build(sProj)}};
+    return {{ItemsFile, items},
+            {CloudFile, GeneratedText(buildCloudFile(exposed))},
+            {RulesFile, rules.build()},
+            {SitemapFile, sitemap.build(projectName)}};
 }
 
 GeneratedText OpenHabGenerator::itemsFile(const QList<FunctionEntry>& rows, const ItemVisitor& visit) const
@@ -77,16 +77,16 @@ GeneratedText OpenHabGenerator::itemsFile(const QList<FunctionEntry>& rows, cons
 OpenHabGenerator::ItemLines OpenHabGenerator::buildItemLine(const FunctionEntry& v) const
 {
     const KindItem& kind = kindItems[v.kind];
-    const bool bGroups = !v.groups.isEmpty();
-    const bool bTag = v.voiceOn() && kind.tag;
-    const bool bBinding = v.kind != FunctionEntry::GroupScene;
-    const QString binding = bBinding ? buildBinding(v.kind, v.address, v.key, v.bus, v.cen) : QString();
+    const bool hasGroups = !v.groups.isEmpty();
+    const bool tagged = v.voiceOn() && kind.tag;
+    const bool hasBinding = v.kind != FunctionEntry::GroupScene;
+    const QString binding = hasBinding ? buildBinding(v.kind, v.address, v.key, v.bus, v.cen) : QString();
     ItemLines lines;
     // One expression, so that the line is allocated once; a part the function lacks is empty.
     lines.line = QStringView(kind.type) % u' ' % v.alias % u" \"" % v.label % u"\" <" % kind.icon % u'>' %
-                 (bGroups ? u" (" : u"") % v.groups % (bGroups ? u")" : u"") % (bTag ? u" [\"" : u"") %
-                 (bTag ? kind.tag : u"") % (bTag ? u"\"]" : u"") % (bBinding ? u" {" : u"") % binding %
-                 (bBinding ? u"}" : u"");
+                 (hasGroups ? u" (" : u"") % v.groups % (hasGroups ? u")" : u"") % (tagged ? u" [\"" : u"") %
+                 (tagged ? kind.tag : u"") % (tagged ? u"\"]" : u"") % (hasBinding ? u" {" : u"") % binding %
+                 (hasBinding ? u"}" : u"");
     if (v.voiceOn())
         lines.exposed << v.alias;
     if (v.kind == FunctionEntry::Automation && v.voiceOn()) {
@@ -99,7 +99,7 @@ OpenHabGenerator::ItemLines OpenHabGenerator::buildItemLine(const FunctionEntry&
     return lines;
 }
 
-QString OpenHabGenerator::busWhere(int iType, const QString& sAdr, int iBus, int iCEN)
+QString OpenHabGenerator::busWhere(int iType, const QString& sAdr, int localBus, int cenVariant)
 {
     QString where = sAdr;
     for (const QChar separator : {u',', u'.'}) {
@@ -107,38 +107,39 @@ QString OpenHabGenerator::busWhere(int iType, const QString& sAdr, int iBus, int
         if (at >= 0)
             where.remove(at, 1);
     }
-    const bool bCenPlus = iType == FunctionEntry::CenScene && (iCEN == 1 || iCEN == 2);
-    if (bCenPlus)
+    const bool cenPlus = iType == FunctionEntry::CenScene && (cenVariant == 1 || cenVariant == 2);
+    if (cenPlus)
         where.prepend(u'2');
-    if (iBus > 0)
-        where += u"#4#0"_s + QString::number(iBus);
+    if (localBus > 0)
+        where += u"#4#0"_s + QString::number(localBus);
     return where;
 }
 
-QString OpenHabGenerator::keyFrame(int iType, const QString& sAdr, const QString& sCENKey, int iBus, int iCEN)
+QString OpenHabGenerator::keyFrame(int iType, const QString& sAdr, const QString& cenKey, int localBus,
+                                   int cenVariant)
 {
     QString head = u"*0*"_s;
-    QString key = sCENKey;
+    QString key = cenKey;
     if (iType == FunctionEntry::CenScene) {
-        head = iCEN == 1 ? u"*25*21#"_s : iCEN == 2 ? u"*25*23#"_s : u"*15*"_s;
+        head = cenVariant == 1 ? u"*25*21#"_s : cenVariant == 2 ? u"*25*23#"_s : u"*15*"_s;
         if (key.size() == 1)
             key.prepend(u'0');
     }
-    return head + key + u'*' + busWhere(iType, sAdr, iBus, iCEN) + u"##"_s;
+    return head + key + u'*' + busWhere(iType, sAdr, localBus, cenVariant) + u"##"_s;
 }
 
-QString OpenHabGenerator::buildBinding(int iType, const QString& sAdr, const QString& sCENKey, int iBus,
-                                       int iCEN)
+QString OpenHabGenerator::buildBinding(int iType, const QString& sAdr, const QString& cenKey, int localBus,
+                                       int cenVariant)
 {
     if (iType == FunctionEntry::Switch || iType == FunctionEntry::Dimmer ||
         iType == FunctionEntry::Automation) {
         const QString who = iType == FunctionEntry::Automation ? u"2"_s : u"1"_s;
         return u"bticino=\"if=webserver;who="_s + who + u";what=0;where="_s +
-               busWhere(iType, sAdr, iBus, iCEN) + u'"';
+               busWhere(iType, sAdr, localBus, cenVariant) + u'"';
     }
 
     // CEN scenes and scenario modules go out as a whole OpenWebNet frame, the same on ON and OFF.
-    const QString frame = keyFrame(iType, sAdr, sCENKey, iBus, iCEN);
+    const QString frame = keyFrame(iType, sAdr, cenKey, localBus, cenVariant);
     return u"mqtt=\">[cmdbroker:bticino/cmd/set:command:ON:"_s + frame +
            u"],>[cmdbroker:bticino/cmd/set:command:OFF:"_s + frame + u"]\",autoupdate=\"false\""_s;
 }

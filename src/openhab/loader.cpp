@@ -264,7 +264,7 @@ int typeWordKind(int kind)
 FileErrors OpenHabGenerator::loadFiles(FunctionList& lv, LoadMode mode)
 {
     itemsFileReport = {};
-    const QStringList cfg = readFile(projectFile(sCfgFile), true);
+    const QStringList cfg = readFile(projectFile(CfgFile), true);
     serverIP = keyValue(cfg, u"webserver.host"_s);
     serverPort = keyValue(cfg, u"webserver.port"_s);
     serverPass = keyValue(cfg, u"webserver.passwd"_s);
@@ -273,8 +273,8 @@ FileErrors OpenHabGenerator::loadFiles(FunctionList& lv, LoadMode mode)
     hmac = keyValue(cfg, u"#hmac"_s) == u"true";
     settime = keyValue(cfg, u"#settime"_s) == u"true";
 
-    uuid = readFile(projectFile(sUUIDFile), false).value(0);
-    secret = readFile(projectFile(sSecretFile), false).value(0);
+    uuid = readFile(projectFile(UuidFile), false).value(0);
+    secret = readFile(projectFile(SecretFile), false).value(0);
     // A new project comes with empty identity files. Should they not be writable, the next
     // opening makes another identity; the caller tells the user, since until then the gateway
     // would be sent the empty one.
@@ -288,7 +288,7 @@ FileErrors OpenHabGenerator::loadFiles(FunctionList& lv, LoadMode mode)
     groupLabels.clear();
     // The rows are handed to the list at once: a list shown in a view would otherwise announce
     // every single row.
-    ItemsContent items = parseItems(readBytes(projectFile(sItemsFile)));
+    ItemsContent items = parseItems(readBytes(projectFile(ItemsFile)));
     slGroups = std::move(items.groups);
     groupLabels = std::move(items.groupLabels);
     lv.setGroupLabels(groupLabels);
@@ -297,8 +297,8 @@ FileErrors OpenHabGenerator::loadFiles(FunctionList& lv, LoadMode mode)
 
     // mqtt.cfg is installation data that the program never writes; a project that lost it gets
     // the template again, but one that has it keeps its own.
-    const QString mqtt = projectFile(sMQTTFile);
-    QFile mqttTemplate(sCfgDir() + sMQTTFile);
+    const QString mqtt = projectFile(MqttFile);
+    QFile mqttTemplate(sCfgDir() + MqttFile);
     if (repair && !QFile::exists(mqtt) && mqttTemplate.open(QIODevice::ReadOnly)) {
         if (const std::optional<QString> failure = writeWholeFile(mqtt, mqttTemplate.readAll()))
             errors << FileError{QDir::toNativeSeparators(mqtt), *failure};

@@ -51,9 +51,9 @@ int buttonOf(const QString& key)
 
 // The press that the openHAB 2 files send for a key: the start of a CEN press, the short or the
 // extended CEN+ press.
-QStringView pressOf(int iCEN)
+QStringView pressOf(int cenVariant)
 {
-    return iCEN == 1 ? u"SHORT_PRESS" : iCEN == 2 ? u"EXTENDED_PRESS" : u"START_PRESS";
+    return cenVariant == 1 ? u"SHORT_PRESS" : cenVariant == 2 ? u"EXTENDED_PRESS" : u"START_PRESS";
 }
 
 QString automationFrame(QStringView what, const QString& where)
@@ -326,7 +326,7 @@ QString OpenHab5Export::sitemap(bool kindFrames) const
     SitemapBuilder sitemap(m_openHab.language(), kindFrames, m_groups, m_openHab.groupLabels);
     for (const Function& f : m_functions)
         sitemap.add(f.v.kind, f.v.alias, f.v.groups);
-    return sitemap.build(openHab5Quoted(m_openHab.sProj).mid(1).chopped(1))
+    return sitemap.build(openHab5Quoted(m_openHab.projectName).mid(1).chopped(1))
         .text()
         .replace(u"\r\n"_s, u"\n"_s);
 }

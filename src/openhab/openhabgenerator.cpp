@@ -16,9 +16,9 @@ OpenHabGenerator::OpenHabGenerator(const Language& language, QString configDir)
         m_cfgDir += QLatin1Char('/');
 }
 
-QStringList OpenHabGenerator::readFile(const QString& filename, bool bKeyValue)
+QStringList OpenHabGenerator::readFile(const QString& filename, bool keyValues)
 {
-    return textLines(readBytes(filename), bKeyValue);
+    return textLines(readBytes(filename), keyValues);
 }
 
 QByteArray OpenHabGenerator::readBytes(const QString& filename)
@@ -79,11 +79,11 @@ std::optional<FileError> OpenHabGenerator::writeFile(const QString& filename, co
 std::optional<FileError> OpenHabGenerator::writeLines(const QString& filename, const GeneratedText& lines)
 {
     SafeFile file(filename);
-    bool bWritten = file.open();
+    bool written = file.open();
     // Piece by piece: the pieces end at line ends, so no character is cut in two.
-    for (qsizetype i = 0; bWritten && i < lines.chunks().size(); ++i)
-        bWritten = file.write(lines.chunks().at(i).toUtf8());
-    if (!bWritten || !file.commit())
+    for (qsizetype i = 0; written && i < lines.chunks().size(); ++i)
+        written = file.write(lines.chunks().at(i).toUtf8());
+    if (!written || !file.commit())
         return FileError{QDir::toNativeSeparators(filename), file.errorString()};
     return std::nullopt;
 }

@@ -19,8 +19,8 @@ class Language;
 // files, and what it read back from them.
 struct ProjectValues
 {
-    QString sProjPath; // folder of the open project, ending with "/"
-    QString sProj;     // name of the open project
+    QString projectPath; // folder of the open project, ending with "/"
+    QString projectName; // name of the open project
     QString serverIP;
     QString serverPort;
     QString serverPass;
@@ -54,15 +54,15 @@ public:
     OpenHabGenerator(const Language& language, QString configDir);
 
     // The project's files, by their names in the project folder.
-    static inline const QString sMQTTFile = QStringLiteral("mqtt.cfg");
-    static inline const QString sHomeKitFile = QStringLiteral("homekit.cfg");
-    static inline const QString sCfgFile = QStringLiteral("bticino.cfg");
-    static inline const QString sUUIDFile = QStringLiteral("uuid");
-    static inline const QString sSecretFile = QStringLiteral("secret");
-    static inline const QString sItemsFile = QStringLiteral("bticino.items");
-    static inline const QString sCloudFile = QStringLiteral("openhabcloud.cfg");
-    static inline const QString sRulesFile = QStringLiteral("bticino.rules");
-    static inline const QString sSitemapFile = QStringLiteral("bticino.sitemap");
+    static inline const QString MqttFile = QStringLiteral("mqtt.cfg");
+    static inline const QString HomeKitFile = QStringLiteral("homekit.cfg");
+    static inline const QString CfgFile = QStringLiteral("bticino.cfg");
+    static inline const QString UuidFile = QStringLiteral("uuid");
+    static inline const QString SecretFile = QStringLiteral("secret");
+    static inline const QString ItemsFile = QStringLiteral("bticino.items");
+    static inline const QString CloudFile = QStringLiteral("openhabcloud.cfg");
+    static inline const QString RulesFile = QStringLiteral("bticino.rules");
+    static inline const QString SitemapFile = QStringLiteral("bticino.sitemap");
     // The headings above the groups and above the functions of the items file.
     static inline const QString ItemsGroupsHeading = QStringLiteral("//Gruppen");
     static inline const QString ItemsFunctionsHeading = QStringLiteral("//Schaltelemente");
@@ -73,10 +73,10 @@ public:
     const QString& sCfgDir() const { return m_cfgDir; }
     const Language& language() const { return m_language; }
 
-    // Reads a whole UTF-8 text file (BOM skipped) split at CR LF, LF or CR. With bKeyValue only the
+    // Reads a whole UTF-8 text file (BOM skipped) split at CR LF, LF or CR. With keyValues only the
     // lines with "=" at the second character or later are kept. Throws FileReadError when the file
     // cannot be opened.
-    static QStringList readFile(const QString& filename, bool bKeyValue);
+    static QStringList readFile(const QString& filename, bool keyValues);
     // A whole file's bytes; throws FileReadError when it cannot be read.
     static QByteArray readBytes(const QString& filename);
     // ReadFile's lines, from bytes already read.
@@ -95,9 +95,10 @@ public:
 
     // The OpenWebNet address (WHERE) of a function as its binding names it: the stored form
     // without its dot, "2" in front for a CEN+ key, "#4#0<bus>" after it on a local bus.
-    static QString busWhere(int iType, const QString& sAdr, int iBus, int iCEN);
+    static QString busWhere(int iType, const QString& sAdr, int localBus, int cenVariant);
     // The whole frame that a CEN scene or scenario module sends when it is switched.
-    static QString keyFrame(int iType, const QString& sAdr, const QString& sCENKey, int iBus, int iCEN);
+    static QString keyFrame(int iType, const QString& sAdr, const QString& cenKey, int localBus,
+                            int cenVariant);
 
     // Rewrites bticino.items, openhabcloud.cfg, bticino.rules and bticino.sitemap from the rows. All
     // of them or none: when one cannot be written, every one stays as it was and the failure is
@@ -122,7 +123,7 @@ public:
         Repair,
         ReadOnly
     };
-    // Replaces the function list, the group list and the project values from the files in sProjPath.
+    // Replaces the function list, the group list and the project values from the files in projectPath.
     // Throws FileReadError when a file cannot be read; what was done before stays done. Returns the
     // files it had to add to the project (a new cloud identity, the template mqtt.cfg) but could
     // not write.
@@ -147,7 +148,7 @@ public:
     GeneratedText itemsFile(const QList<FunctionEntry>& rows) const { return itemsFile(rows, {}); }
 
 private:
-    QString projectFile(const QString& name) const { return sProjPath + name; }
+    QString projectFile(const QString& name) const { return projectPath + name; }
     // A companion line of the items file: the alias of the blind it belongs to, the voice control it
     // gives that blind, and how many rows were read before it, as it only marks a blind above it.
     struct CompanionLine
@@ -183,7 +184,8 @@ private:
     // The items file, calling visit with each row that has an item and its lines.
     using ItemVisitor = std::function<void(const FunctionEntry&, const ItemLines&)>;
     GeneratedText itemsFile(const QList<FunctionEntry>& rows, const ItemVisitor& visit) const;
-    static QString buildBinding(int iType, const QString& sAdr, const QString& sCENKey, int iBus, int iCEN);
+    static QString buildBinding(int iType, const QString& sAdr, const QString& cenKey, int localBus,
+                                int cenVariant);
     static QStringList buildCloudFile(const QStringList& exposed);
     // Writes the (file name, lines) pairs into the project folder as one change: all of them or,
     // on a failure, none (a crash in between included); the failure is returned.

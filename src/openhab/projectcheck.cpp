@@ -175,9 +175,9 @@ void ProjectCheck::missingGroups(QStringList& problems) const
     RowGroups users;
     for (int i = 0; i < m_rows.size(); ++i) {
         for (const QStringView name : generatorGroupNames(m_rows.at(i).groups)) {
-            const bool bStopScene =
+            const bool stopScene =
                 m_rows.at(i).kind == FunctionEntry::GroupScene && name == Vocabulary::StopAllBlinds;
-            if (!name.isEmpty() && !bStopScene && !declared.contains(name))
+            if (!name.isEmpty() && !stopScene && !declared.contains(name))
                 users.add(name.toString(), i);
         }
     }
@@ -197,11 +197,11 @@ void ProjectCheck::missingGroups(QStringList& problems) const
 void ProjectCheck::emptyScenes(QStringList& problems) const
 {
     QSet<QStringView> groupsWithMembers;
-    bool bHasBlind = false;
+    bool hasBlind = false;
     for (const FunctionEntry& row : m_rows) {
         if (row.kind == FunctionEntry::GroupScene)
             continue;
-        bHasBlind = bHasBlind || row.kind == FunctionEntry::Automation;
+        hasBlind = hasBlind || row.kind == FunctionEntry::Automation;
         for (const QStringView name : generatorGroupNames(row.groups)) {
             if (!name.isEmpty())
                 groupsWithMembers.insert(name);
@@ -210,11 +210,11 @@ void ProjectCheck::emptyScenes(QStringList& problems) const
     for (const FunctionEntry& scene : m_rows) {
         if (scene.kind != FunctionEntry::GroupScene)
             continue;
-        const bool bStopAll = scene.groups == Vocabulary::StopAllBlinds;
-        if (bStopAll ? bHasBlind : groupsWithMembers.contains(scene.groups))
+        const bool stopAll = scene.groups == Vocabulary::StopAllBlinds;
+        if (stopAll ? hasBlind : groupsWithMembers.contains(scene.groups))
             continue;
         const QString none =
-            bStopAll ? m_kindNames.value(FunctionEntry::Automation) : groupNamed(scene.groups);
+            stopAll ? m_kindNames.value(FunctionEntry::Automation) : groupNamed(scene.groups);
         problems << m_language.getMsg(Msg::CheckEmptyScene, named(scene), none);
     }
 }
@@ -239,8 +239,9 @@ void ProjectCheck::rejectedByOpenHab(QStringList& problems) const
     }
     // The project name is the sitemap's label.
     for (const QChar c : {u'"', u'\\'}) {
-        if (m_openHab.sProj.contains(c)) {
-            reject(Captions::text(m_language, Captions::ProjectName) + u' ' + quoted(m_openHab.sProj), c);
+        if (m_openHab.projectName.contains(c)) {
+            reject(Captions::text(m_language, Captions::ProjectName) + u' ' + quoted(m_openHab.projectName),
+                   c);
             break;
         }
     }
@@ -256,7 +257,7 @@ bool ProjectCheck::saveAndLoad(QStringList& problems)
     // A generator of its own, so that nothing of the open project changes.
     OpenHabGenerator probe(m_language, m_openHab.sCfgDir());
     probe.setProjectValues(m_openHab.projectValues());
-    probe.sProjPath = folder.path() + u'/';
+    probe.projectPath = folder.path() + u'/';
     FileErrors errors = probe.saveCfg();
     errors << probe.saveItems(m_rows);
     if (!errors.isEmpty()) {
@@ -266,7 +267,7 @@ bool ProjectCheck::saveAndLoad(QStringList& problems)
     FunctionList loaded;
     QStringList regenerated;
     try {
-        regenerated = OpenHabGenerator::readFile(probe.sProjPath + probe.sItemsFile, false);
+        regenerated = OpenHabGenerator::readFile(probe.projectPath + probe.ItemsFile, false);
         probe.loadFiles(loaded);
     } catch (const FileReadError& e) {
         m_error = e.text(m_language);
@@ -327,7 +328,7 @@ void ProjectCheck::compareItemsFile(const QStringList& regenerated, QStringList&
 {
     QStringList onDisk;
     try {
-        onDisk = OpenHabGenerator::readFile(m_openHab.sProjPath + m_openHab.sItemsFile, false);
+        onDisk = OpenHabGenerator::readFile(m_openHab.projectPath + m_openHab.ItemsFile, false);
     } catch (const FileReadError&) {
         // Loaded a moment ago; a file gone since is the next opening's error to report.
         return;
@@ -350,6 +351,6 @@ void ProjectCheck::compareItemsFile(const QStringList& regenerated, QStringList&
             continue;
         }
         problems << m_language.getMsg(Msg::CheckChangedNextSave,
-                                      m_openHab.sItemsFile + u':' + QString::number(i + 1), line);
+                                      m_openHab.ItemsFile + u':' + QString::number(i + 1), line);
     }
 }

@@ -13,7 +13,7 @@ namespace {
 
 QList<FunctionEntry> functionsOf(const OpenHabGenerator& openHab, const ProjectFiles& files)
 {
-    const auto items = files.constFind(OpenHabGenerator::sItemsFile);
+    const auto items = files.constFind(OpenHabGenerator::ItemsFile);
     return items == files.cend() ? QList<FunctionEntry>() : openHab.parseItems(*items).rows;
 }
 

@@ -196,33 +196,33 @@ void RulesBuilder::indexMembers()
     }
 }
 
-const RulesBuilder::MemberCommands& RulesBuilder::memberCommands(const QString& sGroups, bool bReverse)
+const RulesBuilder::MemberCommands& RulesBuilder::memberCommands(const QString& rowGroups, bool reverses)
 {
-    const std::pair key(sGroups, bReverse);
+    const std::pair key(rowGroups, reverses);
     if (const auto known = m_memberCommands.constFind(key); known != m_memberCommands.cend())
         return *known;
     if (!m_bIndexed)
         indexMembers();
     // The stop-all scene stops every blind; any other scene switches the members of its group,
     // blinds moving up on ON unless the scene reverses them.
-    const bool bStopAll = sGroups == Vocabulary::StopAllBlinds;
-    const QStringView blindOn = bReverse ? u"DOWN" : u"UP";
-    const QStringView blindOff = bReverse ? u"UP" : u"DOWN";
+    const bool stopAll = rowGroups == Vocabulary::StopAllBlinds;
+    const QStringView blindOn = reverses ? u"DOWN" : u"UP";
+    const QStringView blindOff = reverses ? u"UP" : u"DOWN";
     static const QList<qsizetype> none;
-    const auto group = m_membersOfGroup.find(sGroups);
-    const QList<qsizetype>& members = bStopAll                          ? m_blinds
+    const auto group = m_membersOfGroup.find(rowGroups);
+    const QList<qsizetype>& members = stopAll                           ? m_blinds
                                       : group == m_membersOfGroup.end() ? none
                                                                         : group->second;
     MemberCommands commands;
     for (const qsizetype i : members) {
         const FunctionEntry& row = m_rows.at(i);
-        const bool bBlind = row.kind == FunctionEntry::Automation;
-        if (bStopAll) {
+        const bool blind = row.kind == FunctionEntry::Automation;
+        if (stopAll) {
             addSendCommand(commands.on, row.alias, u"STOP");
             addSendCommand(commands.off, row.alias, u"STOP");
         } else {
-            addSendCommand(commands.on, row.alias, bBlind ? blindOn : u"ON");
-            addSendCommand(commands.off, row.alias, bBlind ? blindOff : u"OFF");
+            addSendCommand(commands.on, row.alias, blind ? blindOn : u"ON");
+            addSendCommand(commands.off, row.alias, blind ? blindOff : u"OFF");
         }
     }
     return *m_memberCommands.insert(key, commands);

@@ -33,7 +33,7 @@ private:
         GeneratedText on;
         GeneratedText off;
     };
-    const MemberCommands& memberCommands(const QString& sGroups, bool bReverse);
+    const MemberCommands& memberCommands(const QString& rowGroups, bool reverses);
     void addGroupRule(const FunctionEntry& v);
     void addAutomationRule(const FunctionEntry& v);
     // Files every row under the groups it belongs to, once, before the first scene needs it.

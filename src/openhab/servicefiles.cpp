@@ -30,14 +30,14 @@ FileErrors OpenHabGenerator::saveCfg()
     cfg << u"webserver.passwd="_s + serverPass;
     if (!serverRescan.isEmpty())
         cfg << u"webserver.rescan_secs="_s + serverRescan;
-    return writeProjectFiles({{sCfgFile, GeneratedText(cfg)},
-                              {sUUIDFile, GeneratedText({uuid})},
-                              {sSecretFile, GeneratedText({secret})}});
+    return writeProjectFiles({{CfgFile, GeneratedText(cfg)},
+                              {UuidFile, GeneratedText({uuid})},
+                              {SecretFile, GeneratedText({secret})}});
 }
 
 FileErrors OpenHabGenerator::saveHomekit(const QString& ip)
 {
-    return writeProjectFiles({{sHomeKitFile, GeneratedText(homekitLines(ip))}});
+    return writeProjectFiles({{HomeKitFile, GeneratedText(homekitLines(ip))}});
 }
 
 QStringList OpenHabGenerator::homekitLines(const QString& ip)
@@ -61,7 +61,7 @@ FileErrors OpenHabGenerator::generateCloudkey()
     // secure generator.
     uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
     secret = randomString(20);
-    return writeProjectFiles({{sUUIDFile, GeneratedText({uuid})}, {sSecretFile, GeneratedText({secret})}});
+    return writeProjectFiles({{UuidFile, GeneratedText({uuid})}, {SecretFile, GeneratedText({secret})}});
 }
 
 QString OpenHabGenerator::randomString(int strlength)
@@ -84,17 +84,17 @@ QStringList OpenHabGenerator::buildCloudFile(const QStringList& exposed)
 FileErrors OpenHabGenerator::writeProjectFiles(const QList<std::pair<QString, GeneratedText>>& files) const
 {
     // Without a project folder the names would point into the working directory.
-    if (sProjPath.isEmpty())
+    if (projectPath.isEmpty())
         return {FileError{files.value(0).first, systemReason(ENOENT)}};
     // Every file is written beside its old one first; only when all of them made it are they put in
     // place, as one change that a crash cannot cut in two.
-    FileTransaction transaction(sProjPath);
+    FileTransaction transaction(projectPath);
     for (const auto& [name, lines] : files) {
         SafeFile& file = transaction.add(name);
-        bool bWritten = file.open();
-        for (qsizetype i = 0; bWritten && i < lines.chunks().size(); ++i)
-            bWritten = file.write(lines.chunks().at(i).toUtf8());
-        if (!bWritten)
+        bool written = file.open();
+        for (qsizetype i = 0; written && i < lines.chunks().size(); ++i)
+            written = file.write(lines.chunks().at(i).toUtf8());
+        if (!written)
             return {FileError{QDir::toNativeSeparators(file.fileName()), file.errorString()}};
     }
     if (!transaction.commit())

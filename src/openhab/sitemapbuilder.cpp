@@ -12,11 +12,11 @@
 
 using namespace Qt::StringLiterals;
 
-SitemapBuilder::SitemapBuilder(const Language& language, bool bKindFrames, const QStringList& slGroups,
+SitemapBuilder::SitemapBuilder(const Language& language, bool kindFrames, const QStringList& slGroups,
                                const GroupLabels& labels)
-    : m_language(language), m_bKindFrames(bKindFrames), m_execute(language.getMsg(Msg::Execute))
+    : m_language(language), m_bKindFrames(kindFrames), m_execute(language.getMsg(Msg::Execute))
 {
-    if (bKindFrames) {
+    if (kindFrames) {
         for (int kind = 0; kind < FunctionEntry::KindCount; ++kind)
             m_frames.append({kindFrameLabel(kind), {}});
         return;
@@ -30,23 +30,23 @@ SitemapBuilder::SitemapBuilder(const Language& language, bool bKindFrames, const
     m_frames.append({language.getMsg(Msg::FrameGeneral), {}});
 }
 
-void SitemapBuilder::add(int iType, const QString& sAlias, const QString& sGroups)
+void SitemapBuilder::add(int iType, const QString& sAlias, const QString& rowGroups)
 {
     if (!m_bKindFrames) {
-        for (const qsizetype frame : groupFramesOf(sGroups))
+        for (const qsizetype frame : groupFramesOf(rowGroups))
             addSitemapElement(m_frames[frame].lines, iType, sAlias);
     } else if (iType >= 0 && iType < m_frames.size()) {
         addSitemapElement(m_frames[iType].lines, iType, sAlias);
     }
 }
 
-GeneratedText SitemapBuilder::build(const QString& sProj) const
+GeneratedText SitemapBuilder::build(const QString& projectName) const
 {
     if (std::all_of(m_frames.cbegin(), m_frames.cend(),
                     [](const Frame& frame) { return frame.lines.isEmpty(); }))
         return {};
     GeneratedText sl;
-    sl.add(u"sitemap bticino label=\""_s + sProj + u"\" {"_s);
+    sl.add(u"sitemap bticino label=\""_s + projectName + u"\" {"_s);
     for (const Frame& frame : m_frames) {
         if (frame.lines.isEmpty())
             continue;
@@ -82,15 +82,15 @@ QString SitemapBuilder::kindFrameLabel(int iType) const
     return m_language.getMsg(labels[iType]);
 }
 
-SitemapBuilder::FrameIndexes SitemapBuilder::groupFramesOf(const QString& sGroups) const
+SitemapBuilder::FrameIndexes SitemapBuilder::groupFramesOf(const QString& rowGroups) const
 {
     // Functions without a group, and the scene that stops every blind, belong to the general frame.
-    if (sGroups.isEmpty() || sGroups == Vocabulary::StopAllBlinds)
+    if (rowGroups.isEmpty() || rowGroups == Vocabulary::StopAllBlinds)
         return {m_frames.size() - 1};
     // The names as IsInGroup compares them. A frame shows the function once, however often the
     // function names its group.
     FrameIndexes frames;
-    for (const QStringView name : generatorGroupNames(sGroups)) {
+    for (const QStringView name : generatorGroupNames(rowGroups)) {
         const auto named = m_framesOfGroup.find(name);
         if (named == m_framesOfGroup.end())
             continue;

@@ -17,16 +17,16 @@ class Language;
 class SitemapBuilder
 {
 public:
-    // bKindFrames: one frame per kind of function (layout "1"); otherwise one frame per group of
+    // kindFrames: one frame per kind of function (layout "1"); otherwise one frame per group of
     // slGroups and a general frame after them.
     // A group frame is labelled with the group's label.
-    SitemapBuilder(const Language& language, bool bKindFrames, const QStringList& slGroups,
+    SitemapBuilder(const Language& language, bool kindFrames, const QStringList& slGroups,
                    const GroupLabels& labels);
 
     // Files the element of one function under its frame(s).
-    void add(int iType, const QString& sAlias, const QString& sGroups);
-    // The sitemap labelled sProj; no lines at all when no frame holds an element.
-    GeneratedText build(const QString& sProj) const;
+    void add(int iType, const QString& sAlias, const QString& rowGroups);
+    // The sitemap labelled projectName; no lines at all when no frame holds an element.
+    GeneratedText build(const QString& projectName) const;
 
 private:
     struct Frame
@@ -38,9 +38,9 @@ private:
     // Appends the function's element to a frame's lines.
     void addSitemapElement(GeneratedText& lines, int iType, const QString& sAlias) const;
     QString kindFrameLabel(int iType) const;
-    // The frames of the group layout that show a function of the groups text sGroups.
+    // The frames of the group layout that show a function of the groups text rowGroups.
     using FrameIndexes = QVarLengthArray<qsizetype, 8>;
-    FrameIndexes groupFramesOf(const QString& sGroups) const;
+    FrameIndexes groupFramesOf(const QString& rowGroups) const;
 
     const Language& m_language;
     bool m_bKindFrames;

@@ -149,11 +149,11 @@ BusDiscoverDialog::BusDiscoverDialog(Program& program, QWidget* parent)
     m_wait = new ConnectWait(program.language, lblBusStatus, this);
     connect(m_discovery, &BusDiscovery::finished, this, &BusDiscoverDialog::searched);
     connect(lvDevices, &QTreeWidget::itemChanged, this, [this] {
-        bool bMarked = false;
+        bool marked = false;
         QTreeWidgetItem* missing = lvDevices->topLevelItem(1);
         for (int i = 0; missing && i < missing->childCount(); ++i)
-            bMarked = bMarked || missing->child(i)->checkState(0) == Qt::Checked;
-        btnAdd->setEnabled(bMarked);
+            marked = marked || missing->child(i)->checkState(0) == Qt::Checked;
+        btnAdd->setEnabled(marked);
     });
 }
 

@@ -104,14 +104,14 @@ void FunctionBusTools::showEvent(QShowEvent* event)
 
 void FunctionBusTools::updateControls()
 {
-    const bool bTesting = m_test->isRunning();
-    const bool bLearning = m_learn->isRunning();
+    const bool testing = m_test->isRunning();
+    const bool learning = m_learn->isRunning();
     // Each says what it stops: the editor's own Abbrechen stands beside them.
     const Language& language = m_program.language;
-    btnTest->setText(language.getMsg(bTesting ? Msg::StopTest : Msg::Test));
-    btnLearn->setText(language.getMsg(bLearning ? Msg::StopLearning : Msg::LearnAddress));
-    btnTest->setEnabled(!bLearning);
-    btnLearn->setEnabled(!bTesting && m_editor.kind() != FunctionEntry::GroupScene);
+    btnTest->setText(language.getMsg(testing ? Msg::StopTest : Msg::Test));
+    btnLearn->setText(language.getMsg(learning ? Msg::StopLearning : Msg::LearnAddress));
+    btnTest->setEnabled(!learning);
+    btnLearn->setEnabled(!testing && m_editor.kind() != FunctionEntry::GroupScene);
     edLevel->setVisible(m_editor.kind() == FunctionEntry::Dimmer);
 }
 

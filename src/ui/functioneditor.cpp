@@ -731,12 +731,12 @@ void FunctionEditor::btnSaveClick()
         return;
     }
 
-    QString sGroups;
+    QString rowGroups;
     if (iType == FunctionEntry::GroupScene)
-        sGroups = cbSzene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
-                                               : cbSzene->currentData().toString();
+        rowGroups = cbSzene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
+                                                 : cbSzene->currentData().toString();
     else
-        sGroups = checkedGroups();
+        rowGroups = checkedGroups();
 
     using Voice = FunctionEntry::Voice;
     Voice voice = Voice::None;
@@ -748,7 +748,7 @@ void FunctionEditor::btnSaveClick()
     // The alias follows from the row's place, given to all rows below.
     FunctionEntry row = FunctionEntry{.label = edBez->text(),
                                       .address = edAdresse->text(),
-                                      .groups = sGroups,
+                                      .groups = rowGroups,
                                       .key = edCENKey->text(),
                                       .kind = iType,
                                       .bus = cbBus->currentIndex(),

@@ -167,9 +167,9 @@ void FunctionListView::mouseDoubleClickEvent(QMouseEvent* event)
 void FunctionListView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    const bool bMenuKey =
+    const bool menuKey =
         key == Qt::Key_Menu || (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-    if (bMenuKey) {
+    if (menuKey) {
         const QModelIndex current = currentIndex();
         const QPoint at = current.isValid() ? visualRect(current).center() : QPoint(0, 0);
         emit customContextMenuRequested(at);

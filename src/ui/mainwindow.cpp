@@ -468,7 +468,7 @@ void MainWindow::languageChanged()
 void MainWindow::openSelectedProject()
 {
     showWorkspaceNotices(m_workspace->openSelectedProject(m_items).notices);
-    const QString project = projectOpen() ? m_program.openHab.sProjPath : QString();
+    const QString project = projectOpen() ? m_program.openHab.projectPath : QString();
     const ProjectState opened = projectOpen() ? currentState() : ProjectState();
     if (project != m_history.project() || !(opened == m_history.current()))
         m_history.reset(project, opened);
@@ -524,7 +524,7 @@ void MainWindow::updateHistoryCommands()
 void MainWindow::updateTitle()
 {
     const QString program = QStringLiteral("Varuno Builder");
-    setWindowTitle(projectOpen() ? m_program.openHab.sProj + QStringLiteral(" – ") + program : program);
+    setWindowTitle(projectOpen() ? m_program.openHab.projectName + QStringLiteral(" – ") + program : program);
 }
 
 void MainWindow::projectsChanged()
@@ -603,7 +603,8 @@ void MainWindow::newProject()
     NewProjectDialog& dialog = *m_program.newProjectDialog;
     if (dialog.askNewProject())
         showWorkspaceNotices(
-            m_workspace->createProject(m_items, dialog.sName, dialog.sSerial, dialog.sitemapByRooms())
+            m_workspace
+                ->createProject(m_items, dialog.projectName, dialog.serialNumber, dialog.sitemapByRooms())
                 .notices);
     updateProjectButtons();
 }
@@ -698,7 +699,7 @@ void MainWindow::exportCsv()
 {
     // A list for people: it starts among the user's documents, named after the project.
     const QString proposal = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                 .filePath(m_program.openHab.sProj + QStringLiteral(".csv"));
+                                 .filePath(m_program.openHab.projectName + QStringLiteral(".csv"));
     const QString fileName = m_program.prompts.saveFileName(
         SaveTextFileDialog->property(Tags::dialogTitle).toString(), proposal, QStringLiteral("CSV (*.csv)"));
     if (fileName.isEmpty())
@@ -776,7 +777,7 @@ void MainWindow::exportOpenHab5()
 // up first), and the project is opened again from them.
 void MainWindow::restoreBackup()
 {
-    ProjectBackups backups(m_program.openHab.sProjPath, m_program.language);
+    ProjectBackups backups(m_program.openHab.projectPath, m_program.language);
     const QList<Backup> list = backups.list();
     if (list.isEmpty()) {
         m_program.prompts.information(m_program.language.getMsg(Msg::NoBackups));

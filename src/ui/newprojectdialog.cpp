@@ -116,18 +116,18 @@ bool NewProjectDialog::askNewProject()
 {
     edName->clear();
     edSerial->clear();
-    sName.clear();
-    sSerial.clear();
+    projectName.clear();
+    serialNumber.clear();
     return run(false);
 }
 
 bool NewProjectDialog::editOpenProject()
 {
-    sName = m_program.workspace->selectedProject();
-    edName->setText(sName);
-    const ProjectIni projectIni(m_program.openHab.sProjPath);
-    sSerial = projectIni.serial();
-    edSerial->setText(sSerial);
+    projectName = m_program.workspace->selectedProject();
+    edName->setText(projectName);
+    const ProjectIni projectIni(m_program.openHab.projectPath);
+    serialNumber = projectIni.serial();
+    edSerial->setText(serialNumber);
     tsSitemap->setChecked(projectIni.groupByRooms());
     return run(true);
 }
@@ -170,8 +170,8 @@ void NewProjectDialog::create()
 {
     if (!inputComplete())
         return;
-    sName = edName->text();
-    sSerial = edSerial->text();
+    projectName = edName->text();
+    serialNumber = edSerial->text();
     accept();
 }
 
@@ -180,8 +180,8 @@ void NewProjectDialog::save()
 {
     if (!inputComplete())
         return;
-    const Outcome saved =
-        m_program.workspace->saveProjectSettings(sName, edName->text(), edSerial->text(), sitemapByRooms());
+    const Outcome saved = m_program.workspace->saveProjectSettings(projectName, edName->text(),
+                                                                   edSerial->text(), sitemapByRooms());
     m_program.mainWindow->showWorkspaceNotices(saved.notices);
     if (saved.ok)
         accept();
@@ -191,7 +191,7 @@ void NewProjectDialog::save()
 // completely is reported and stays open in the main window.
 void NewProjectDialog::deleteProject()
 {
-    const QString question = m_program.language.getMsg(Msg::ConfirmDeleteProject, sName);
+    const QString question = m_program.language.getMsg(Msg::ConfirmDeleteProject, projectName);
     if (!m_program.prompts.confirm(question, Prompts::Default::No))
         return;
     m_program.mainWindow->showWorkspaceNotices(

@@ -20,16 +20,16 @@ class NewProjectDialog : public QDialog
 public:
     explicit NewProjectDialog(Program& program, QWidget* parent = nullptr);
 
-    // New mode: true when the user chose "Anlegen"; sName, sSerial and sitemapByRooms() carry the
-    // result. A cancelled dialog leaves sName empty. The layout toggle keeps its last state.
+    // New mode: true when the user chose "Anlegen"; projectName, serialNumber and sitemapByRooms() carry the
+    // result. A cancelled dialog leaves projectName empty. The layout toggle keeps its last state.
     bool askNewProject();
     // Edit mode for the open project: saves, renames or deletes it. True when it was saved.
     bool editOpenProject();
     // The toggle: the sitemap grouped by rooms and groups rather than by kind of switch.
     bool sitemapByRooms() const;
 
-    QString sName;
-    QString sSerial;
+    QString projectName;
+    QString serialNumber;
 
     // The window's controls, by their design names, for the tests' use.
     QLineEdit* edName = nullptr;

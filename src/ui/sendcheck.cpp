@@ -23,8 +23,8 @@ bool confirmSendAfterCheck(Program& program)
     // editor built are not compared themselves, since a save and load gives some of them their
     // stored form ("1" becomes the key "01"), which is no fault the user could correct.
     OpenHabGenerator disk(program.language, program.openHab.sCfgDir());
-    disk.sProjPath = program.openHab.sProjPath;
-    disk.sProj = program.openHab.sProj;
+    disk.projectPath = program.openHab.projectPath;
+    disk.projectName = program.openHab.projectName;
     FunctionList rows;
     QStringList findings;
     QStringList warnings;

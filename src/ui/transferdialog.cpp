@@ -245,11 +245,12 @@ void TransferDialog::doTransfer(TransferMode direction)
     lblProgress->hide();
     lblProgress->clear();
 
-    ini.emplace(m_program.openHab.sProjPath);
+    ini.emplace(m_program.openHab.projectPath);
     edIP->setText(ini->ip());
-    sSerial = ini->serial();
-    lblSerial->setText(sSerial.isEmpty() ? QString()
-                                         : m_program.language.getMsg(Msg::SerialNumber) + u' ' + sSerial);
+    serialNumber = ini->serial();
+    lblSerial->setText(serialNumber.isEmpty()
+                           ? QString()
+                           : m_program.language.getMsg(Msg::SerialNumber) + u' ' + serialNumber);
 
     formShow();
     DialogLook::centre(this);
@@ -264,33 +265,33 @@ void TransferDialog::formShow()
     lblRefresh->hide();
     lblReboot->hide();
     edIP->setEnabled(true);
-    btnSearch->setVisible(!m_program.workspace->sCloudServer().isEmpty());
+    btnSearch->setVisible(!m_program.workspace->cloudServerAddress().isEmpty());
     fillLanguage(this, m_program.language);
     setWindowTitle((mode == TransferMode::Receive ? lblReceive : lblSend)->text());
     (mode == TransferMode::Receive ? btnReceive : btnSend)->setDefault(true);
     edIP->setFocus();
 }
 
-bool TransferDialog::showTransferState(bool bRunning, bool bSuccess)
+bool TransferDialog::showTransferState(bool running, bool success)
 {
-    m_running = bRunning;
+    m_running = running;
     lblProgress->show();
-    pb->setVisible(bRunning);
-    edIP->setEnabled(!bRunning);
+    pb->setVisible(running);
+    edIP->setEnabled(!running);
     lblHint->hide();
     lblHintReceive->hide();
     lblHintSend->hide();
-    setCommandsEnabled(!bRunning);
+    setCommandsEnabled(!running);
     // The close button stays usable: it cancels the transfer and then closes the window.
     btnClose->setEnabled(true);
     // Remembered at the start and at the end of every attempt, also one that fails or is refused.
-    const bool bKept = ini->setIP(edIP->text());
+    const bool kept = ini->setIP(edIP->text());
     // An attempt that the address refused at its start ends without telling the same failure twice.
-    if (!bKept && !m_addressRefused)
+    if (!kept && !m_addressRefused)
         m_program.prompts.error(ini->writeError().text(m_program.language));
-    m_addressRefused = bRunning && !bKept;
-    if (!bRunning) {
-        if (bSuccess) {
+    m_addressRefused = running && !kept;
+    if (!running) {
+        if (success) {
             btnSend->hide();
             btnReceive->hide();
             edIP->setEnabled(false);
@@ -300,7 +301,7 @@ bool TransferDialog::showTransferState(bool bRunning, bool bSuccess)
         }
     }
     repaintNow();
-    return bKept;
+    return kept;
 }
 
 void TransferDialog::transfer()
@@ -336,9 +337,9 @@ void TransferDialog::btnSearchClick()
     setCommandsEnabled(false);
     QString serialLine = lblSerial->text();
     QString address = edIP->text();
-    GatewayLookup lookup(m_program.language, m_program.prompts, m_program.workspace->sCloudServer(),
+    GatewayLookup lookup(m_program.language, m_program.prompts, m_program.workspace->cloudServerAddress(),
                          ini->inif().fileName());
-    m_program.prompts.show(lookup.Search(sSerial, serialLine, address).notices, m_program.language);
+    m_program.prompts.show(lookup.Search(serialNumber, serialLine, address).notices, m_program.language);
     lblSerial->setText(serialLine);
     edIP->setText(address);
     dropHeldInput();

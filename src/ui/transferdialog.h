@@ -36,7 +36,7 @@ public:
     // Switches between the running state and the finished state of a transfer; remembers the
     // address in project.ini either way. False (after an error box) when project.ini could not
     // take it.
-    bool showTransferState(bool bRunning, bool bSuccess);
+    bool showTransferState(bool running, bool success);
 
     // The program's waits and store port are the defaults; tests shorten and move them.
     void setTransferSettings(TransferSettings settings) { m_settings = std::move(settings); }
@@ -45,7 +45,7 @@ public:
     bool isRunning() const { return m_running; }
 
     TransferMode mode = TransferMode::Send;
-    QString sSerial; // the gateway's serial: from project.ini, or typed for the lookup
+    QString serialNumber; // the gateway's serial: from project.ini, or typed for the lookup
 
     // The window's controls, by their design names, for the tests' use.
     QLabel* lblSend = nullptr;

@@ -36,10 +36,10 @@ Outcome save(OpenHabGenerator& openHab, const QList<FunctionEntry>& rows)
     Outcome outcome = ItemsSave::prepare(openHab, language);
     if (!outcome.ok)
         return outcome;
-    ProjectBackups backups(openHab.sProjPath, language);
+    ProjectBackups backups(openHab.projectPath, language);
     if (const auto failure = backups.backupProjectFiles(
-            BackupKind::BeforeSave, {OpenHabGenerator::sItemsFile, OpenHabGenerator::sCloudFile,
-                                     OpenHabGenerator::sRulesFile, OpenHabGenerator::sSitemapFile}))
+            BackupKind::BeforeSave, {OpenHabGenerator::ItemsFile, OpenHabGenerator::CloudFile,
+                                     OpenHabGenerator::RulesFile, OpenHabGenerator::SitemapFile}))
         return outcome.fail(Problem{Msg::SaveBackupFailed, *failure});
     for (const FileError& failure : openHab.saveItems(rows))
         outcome.fail(failure.problem());

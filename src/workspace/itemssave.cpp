@@ -15,7 +15,7 @@ std::optional<Problem> ItemsSave::readOnlyReason(const OpenHabGenerator& openHab
     if (!line)
         return std::nullopt;
     return Problem{Msg::ItemsFileNotUtf8,
-                   QDir::toNativeSeparators(openHab.sProjPath + OpenHabGenerator::sItemsFile),
+                   QDir::toNativeSeparators(openHab.projectPath + OpenHabGenerator::ItemsFile),
                    QString::number(*line)};
 }
 
@@ -26,9 +26,9 @@ Outcome ItemsSave::prepare(OpenHabGenerator& openHab, const Language& language)
         return outcome.fail(*reason);
     if (openHab.itemsFileReport.droppedLines == 0)
         return outcome;
-    ProjectBackups backups(openHab.sProjPath, language);
+    ProjectBackups backups(openHab.projectPath, language);
     if (const auto failure =
-            backups.backupProjectFiles(BackupKind::BeforeSave, {OpenHabGenerator::sItemsFile}))
+            backups.backupProjectFiles(BackupKind::BeforeSave, {OpenHabGenerator::ItemsFile}))
         return outcome.fail(Problem{Msg::SaveBackupFailed, *failure});
     const QList<Backup> list = backups.list();
     const auto newest = std::find_if(list.cbegin(), list.cend(), [](const Backup& backup) {

@@ -48,7 +48,7 @@ Outcome OpenHab5Run::exportTo(const OpenHabGenerator& openHab, const QList<Funct
     if (!QFileInfo(folder).isDir())
         return outcome.fail(FileError{shown, systemReason(ENOENT)}.problem());
     const OpenHab5Export project(openHab, rows);
-    const auto files = project.files(!ProjectIni(openHab.sProjPath).groupByRooms());
+    const auto files = project.files(!ProjectIni(openHab.projectPath).groupByRooms());
     // The folder itself and every file's own folder, which may be a link to elsewhere.
     const bool intoProjects = workspace.isInProjectsFolder(QDir(folder).filePath(QStringLiteral("x"))) ||
                               std::any_of(files.cbegin(), files.cend(), [&](const auto& file) {

@@ -126,8 +126,8 @@ Outcome Workspace::openSelectedProject(FunctionList& lv)
 
 bool Workspace::loadSelected(FunctionList& lv, Notices& notices)
 {
-    m_openHab.sProjPath = projectFolder(selectedProject());
-    m_openHab.sProj = selectedProject();
+    m_openHab.projectPath = projectFolder(selectedProject());
+    m_openHab.projectName = selectedProject();
     try {
         for (const FileError& error : m_openHab.loadFiles(lv))
             notices << Notice::error(error.problem());
@@ -179,8 +179,8 @@ Outcome Workspace::createProject(FunctionList& lv, const QString& name, const QS
 // that cannot be written (a full disk) ends the creation.
 std::optional<FileError> Workspace::copyTemplates(const QString& folder) const
 {
-    for (const QString& file : {m_openHab.sItemsFile, m_openHab.sCfgFile, m_openHab.sUUIDFile,
-                                m_openHab.sSecretFile, m_openHab.sMQTTFile}) {
+    for (const QString& file : {m_openHab.ItemsFile, m_openHab.CfgFile, m_openHab.UuidFile,
+                                m_openHab.SecretFile, m_openHab.MqttFile}) {
         QFile source(m_cfgDir + file);
         if (!source.open(QIODevice::ReadOnly))
             continue;
@@ -218,8 +218,8 @@ Outcome Workspace::saveProjectSettings(const QString& oldName, const QString& ne
         sortProjects();
         selectByName(name);
         if (m_open) {
-            m_openHab.sProjPath = projectFolder(name);
-            m_openHab.sProj = name;
+            m_openHab.projectPath = projectFolder(name);
+            m_openHab.projectName = name;
         }
         relockSelected(outcome.notices);
         if (!m_inif.setLastProject(name))
@@ -263,7 +263,7 @@ void Workspace::relockSelected(Notices& notices)
     } else if (m_open) {
         notices << Notice::error(m_lock.errorString());
         m_open = false;
-        m_openHab.sProjPath.clear();
+        m_openHab.projectPath.clear();
     }
 }
 
@@ -301,7 +301,7 @@ Outcome Workspace::DeleteProject(FunctionList& lv)
 }
 
 // With no project left nothing may still point at the deleted one: a save would write its files
-// into whatever sProjPath names.
+// into whatever projectPath names.
 void Workspace::closeProject(FunctionList& lv)
 {
     m_selected = -1;
@@ -317,6 +317,6 @@ void Workspace::clearProject(FunctionList& lv)
     m_openHab.slGroups.clear();
     m_openHab.groupLabels.clear();
     lv.setGroupLabels({});
-    m_openHab.sProjPath.clear();
-    m_openHab.sProj.clear();
+    m_openHab.projectPath.clear();
+    m_openHab.projectName.clear();
 }

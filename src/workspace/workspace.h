@@ -37,7 +37,7 @@ public:
     // write there, never an export the user aims at it.
     bool isInProjectsFolder(const QString& fileName) const;
     // Read once at start: Cloudserver and whether Scenario is "1".
-    const QString& sCloudServer() const { return m_cloudServer; }
+    const QString& cloudServerAddress() const { return m_cloudServer; }
     bool scenarioEnabled() const { return m_scenarioEnabled; }
     // settings.ini, for LastProject, Language and Groupview.
     Settings& inif() { return m_inif; }

@@ -260,7 +260,7 @@ void TestCli::speaksTheChosenLanguage_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("text"); // on standard output with status 0, else on standard error
     QTest::addColumn<QByteArray>("otherText");
-    QTest::addColumn<bool>("bEnglish");
+    QTest::addColumn<bool>("english");
 
     struct Case
     {
@@ -340,7 +340,7 @@ void TestCli::speaksTheChosenLanguage()
     QFETCH(int, status);
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, otherText);
-    QFETCH(bool, bEnglish);
+    QFETCH(bool, english);
 
     const CliResult result = run(arguments);
     QCOMPARE(result.status, status);
@@ -348,7 +348,7 @@ void TestCli::speaksTheChosenLanguage()
     QVERIFY2(shown.contains(text), shown.constData());
     QVERIFY2(!shown.contains(otherText), shown.constData());
     QCOMPARE((status == 0 ? result.err : result.out), QByteArray());
-    if (!bEnglish)
+    if (!english)
         return;
     for (const char* german :
          {"Aufruf", "Befehl", "Optionen", "Hilfe", "Unbekannt", "PROJEKT", " der ", " die "})
@@ -374,8 +374,8 @@ void TestCli::regenerateWritesWhatTheProgramWrites()
     Language language(reference.configDir());
     language.loadLanguage(u"Deutsch"_s);
     OpenHabGenerator openHab(language, reference.configDir());
-    openHab.sProjPath = reference.projectsDir() + u"Demo/"_s;
-    openHab.sProj = u"Demo"_s;
+    openHab.projectPath = reference.projectsDir() + u"Demo/"_s;
+    openHab.projectName = u"Demo"_s;
     FunctionList rows;
     openHab.loadFiles(rows);
     QVERIFY(openHab.saveItems(rows.entries()).isEmpty());
@@ -389,7 +389,7 @@ void TestCli::regenerateWritesWhatTheProgramWrites()
     QCOMPARE(result.status, 0);
     QCOMPARE(result.err, QByteArray());
     for (const QString& name : {Items, u"bticino.rules"_s, u"bticino.sitemap"_s, u"openhabcloud.cfg"_s}) {
-        const QByteArray expected = readBytes(openHab.sProjPath + name);
+        const QByteArray expected = readBytes(openHab.projectPath + name);
         QVERIFY(!expected.isEmpty());
         QCOMPARE(readBytes(demo() + name), expected);
     }

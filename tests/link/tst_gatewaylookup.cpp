@@ -251,17 +251,17 @@ void TestGatewayLookup::search()
     lookup.setTimeout(timeoutMs);
     if (trustTestCa)
         lookup.addCaCertificates(m_testCa);
-    QString sSerial = Serial;
+    QString serialNumber = Serial;
     QString lblSerial = u"Seriennummer: VAR-0815"_s;
     QString field = OldIp;
     const qsizetype before = requestCount();
 
-    QCOMPARE(reported(prompts, m_german, lookup.Search(sSerial, lblSerial, field)), found);
+    QCOMPARE(reported(prompts, m_german, lookup.Search(serialNumber, lblSerial, field)), found);
     QCOMPARE(prompts.shown, QStringList{shown});
     QCOMPARE(field, edIP);
     QCOMPARE(readBytes(iniPath()), ini);
     QCOMPARE(requestCount() - before, requests);
-    QCOMPARE(sSerial, Serial);
+    QCOMPARE(serialNumber, Serial);
     QCOMPARE(lblSerial, u"Seriennummer: VAR-0815"_s);
 }
 
@@ -295,11 +295,11 @@ void TestGatewayLookup::answerIsCappedHoweverSent()
     StreamingService service(framing, size);
     ScriptedPrompts prompts;
     GatewayLookup lookup(m_german, prompts, service.url(), iniPath());
-    QString sSerial = Serial;
+    QString serialNumber = Serial;
     QString lblSerial;
     QString field = OldIp;
 
-    QVERIFY(!reported(prompts, m_german, lookup.Search(sSerial, lblSerial, field)));
+    QVERIFY(!reported(prompts, m_german, lookup.Search(serialNumber, lblSerial, field)));
 
     QCOMPARE(prompts.shown, QStringList{read ? NoAddress : NoConnection});
     QCOMPARE(readBytes(iniPath()), OldIni);
@@ -355,15 +355,15 @@ void TestGatewayLookup::serialPrompt()
     else
         prompts.queueText({});
     GatewayLookup lookup(m_german, prompts, m_http.replyUrl(200, Address), iniPath());
-    QString sSerial;
+    QString serialNumber;
     QString label;
     QString edIP = OldIp;
     const qsizetype before = requestCount();
 
-    QVERIFY(!reported(prompts, m_german, lookup.Search(sSerial, label, edIP)));
+    QVERIFY(!reported(prompts, m_german, lookup.Search(serialNumber, label, edIP)));
     QCOMPARE(prompts.shown, QStringList{SerialPrompt});
     QCOMPARE(label, lblSerial);
-    QCOMPARE(sSerial, QString());
+    QCOMPARE(serialNumber, QString());
     QCOMPARE(edIP, OldIp);
     QCOMPARE(requestCount(), before);
     QCOMPARE(readBytes(iniPath()), OldIni);
@@ -373,21 +373,21 @@ void TestGatewayLookup::typedSerialIsKeptForTheNextSearch()
 {
     ScriptedPrompts prompts;
     prompts.queueText(u"VAR 42"_s);
-    QString sSerial;
+    QString serialNumber;
     QString lblSerial;
     QString edIP;
     QVERIFY(!reported(prompts, m_german,
                       GatewayLookup(m_german, prompts, m_http.replyUrl(404, {}), iniPath())
-                          .Search(sSerial, lblSerial, edIP)));
+                          .Search(serialNumber, lblSerial, edIP)));
     QCOMPARE(prompts.shown, (QStringList{SerialPrompt, NoConnection}));
-    QCOMPARE(sSerial, u"VAR 42"_s);
+    QCOMPARE(serialNumber, u"VAR 42"_s);
     QCOMPARE(lblSerial, u"Seriennummer: VAR 42"_s);
 
     // No answer is queued: a second question would fail the test.
     prompts.reset();
     QVERIFY(reported(prompts, m_german,
                      GatewayLookup(m_german, prompts, m_http.replyUrl(200, Address), iniPath())
-                         .Search(sSerial, lblSerial, edIP)));
+                         .Search(serialNumber, lblSerial, edIP)));
     QCOMPARE(prompts.shown, QStringList{Found});
     QCOMPARE(m_http.requests().constLast().params.value(u"serial"_s), QStringList{u"VAR 42"_s});
 }
@@ -413,13 +413,13 @@ void TestGatewayLookup::messagesInTheLoadedLanguage()
     english.loadLanguage(u"English"_s);
     ScriptedPrompts prompts;
     prompts.queueText(u"S1"_s);
-    QString sSerial;
+    QString serialNumber;
     QString lblSerial;
     QString edIP;
 
     reported(prompts, english,
              GatewayLookup(english, prompts, m_http.replyUrl(status, body), iniPath())
-                 .Search(sSerial, lblSerial, edIP));
+                 .Search(serialNumber, lblSerial, edIP));
     QCOMPARE(prompts.shown,
              (QStringList{u"prompt: Searching for IP address / Serial number of the Varuno:"_s, result}));
     QCOMPARE(lblSerial, u"Serial number: S1"_s);

@@ -250,7 +250,7 @@ void TestOpenWebNet::wrongPasswordIsRefused()
 void TestOpenWebNet::failingServerEndsWithinBounds_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<bool>("bCommand");
+    QTest::addColumn<bool>("isCommand");
     QTest::addColumn<BusError>("error");
     QTest::newRow("silent") << u"silent"_s << false << BusError::NoGreeting;
     QTest::newRow("closes at once") << u"close"_s << false << BusError::NoServer;
@@ -264,7 +264,7 @@ void TestOpenWebNet::failingServerEndsWithinBounds_data()
 void TestOpenWebNet::failingServerEndsWithinBounds()
 {
     QFETCH(QString, mode);
-    QFETCH(bool, bCommand);
+    QFETCH(bool, isCommand);
     QFETCH(BusError, error);
     BusSimulator sim;
     QVERIFY2(sim.start({u"--devices"_s, m_devices, u"--auth"_s, u"none"_s}), qPrintable(sim.errorString()));
@@ -275,7 +275,7 @@ void TestOpenWebNet::failingServerEndsWithinBounds()
     QElapsedTimer clock;
     clock.start();
     SessionOutcome outcome = openSession(session, sim.port(), {});
-    if (bCommand) {
+    if (isCommand) {
         QVERIFY(outcome.bOpened);
         QSignalSpy refused(&session, &OwnSession::refused);
         QSignalSpy failed(&session, &OwnSession::failed);

@@ -160,7 +160,7 @@ private:
     QMap<QString, QByteArray> projectFiles() const
     {
         QMap<QString, QByteArray> files;
-        const QDir dir(m_project->openHab.sProjPath);
+        const QDir dir(m_project->openHab.projectPath);
         for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             files[name] = readBytes(dir.filePath(name));
         return files;
@@ -734,7 +734,7 @@ void TestTransfer::receiveOnAFullDiskChangesNothing()
     if (!disk.isActive())
         QSKIP("no small file system can be mounted here");
     TransferProject& project = *m_project;
-    project.openHab.sProjPath = disk.path() + QLatin1Char('/');
+    project.openHab.projectPath = disk.path() + QLatin1Char('/');
     QVERIFY(project.writeFiles());
     const QByteArray large(100 * 1024, 'x');
     for (const auto& [file, key] : gatewayKeys().first(7))
@@ -775,9 +775,9 @@ void TestTransfer::receiveFromAnEmptyGateway()
                                          "Projekt wurde nicht verändert.")}));
     for (auto file = before.cbegin(); file != before.cend(); ++file)
         QCOMPARE(readBytes(m_project->file(file.key())), file.value());
-    QCOMPARE(
-        QDir(m_project->openHab.sProjPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        QDir(m_project->openHab.sProjPath).entryList(QDir::Files | QDir::NoDotAndDotDot));
+    QCOMPARE(QDir(m_project->openHab.projectPath)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QDir(m_project->openHab.projectPath).entryList(QDir::Files | QDir::NoDotAndDotDot));
 }
 
 void TestTransfer::receiveKeepsTheProjectsFilesInABackup()
@@ -793,7 +793,7 @@ void TestTransfer::receiveKeepsTheProjectsFilesInABackup()
     QVERIFY(run(*m_project, TransferMode::Receive));
     QVERIFY(run(*m_project, TransferMode::Receive));
 
-    ProjectBackups backups(m_project->openHab.sProjPath, m_project->language);
+    ProjectBackups backups(m_project->openHab.projectPath, m_project->language);
     const QList<Backup> list = backups.list();
     QCOMPARE(list.size(), 2);
     const Backup& first = list.last();
@@ -818,7 +818,7 @@ void TestTransfer::sendKeepsTheGatewaysFilesInABackup()
 
     QVERIFY(run(*m_project, TransferMode::Send));
 
-    ProjectBackups backups(m_project->openHab.sProjPath, m_project->language);
+    ProjectBackups backups(m_project->openHab.projectPath, m_project->language);
     QCOMPARE(backups.list().size(), 1);
     const Backup backup = backups.list().constFirst();
     QCOMPARE(backup.kind, BackupKind::GatewayBeforeSend);

@@ -27,7 +27,7 @@ QList<QByteArray> readBack(const TransferProject& project)
 {
     QList<QByteArray> replies;
     for (const auto& [file, key] : gatewayKeys()) {
-        replies << bulk(file == OpenHabGenerator::sHomeKitFile
+        replies << bulk(file == OpenHabGenerator::HomeKitFile
                             ? OpenHabGenerator::homekitLines(QStringLiteral("127.0.0.1"))
                                   .join(QStringLiteral("\r\n"))
                                   .toUtf8()
@@ -216,7 +216,7 @@ void TestTransferFaults::faultyReply()
 
 QMap<QString, QByteArray> TestTransferFaults::projectFolder() const
 {
-    const QDir dir(m_project.openHab.sProjPath);
+    const QDir dir(m_project.openHab.projectPath);
     QMap<QString, QByteArray> entries;
     for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         entries[name] = readBytes(dir.filePath(name));

@@ -86,18 +86,18 @@ public:
     explicit TransferProject(const QString& name = QStringLiteral("Haus"))
         : language(folder.configDir()), openHab(language, folder.configDir())
     {
-        openHab.sProjPath = folder.projectsDir() + name + QLatin1Char('/');
-        openHab.sProj = name;
+        openHab.projectPath = folder.projectsDir() + name + QLatin1Char('/');
+        openHab.projectName = name;
         openHab.serverIP = QStringLiteral("127.0.0.1");
         openHab.serverPort = QStringLiteral("20000");
         openHab.serverPass = QStringLiteral("12345");
         openHab.uuid = QStringLiteral("0b5f6c1e-2d7a-4e0f-9a61-3c2b7d8e9f10");
         openHab.secret = QStringLiteral("k3j5h7g9f1d2s4a6p8o0");
         openHab.hmac = true;
-        QDir().mkpath(openHab.sProjPath);
+        QDir().mkpath(openHab.projectPath);
     }
 
-    QString file(const QString& name) const { return openHab.sProjPath + name; }
+    QString file(const QString& name) const { return openHab.projectPath + name; }
 
     // Writes every project file the way the program does: UTF-8, CR LF after every line.
     bool writeFiles(bool withSceneCommands = false)

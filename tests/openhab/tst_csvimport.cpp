@@ -52,7 +52,7 @@ private Q_SLOTS:
     void installersList();
 
 private:
-    QByteArray generated(const QString& name) const { return readBytes(m_openHab.sProjPath + name); }
+    QByteArray generated(const QString& name) const { return readBytes(m_openHab.projectPath + name); }
 
     TestProgramFolder m_folder;
     TestSaveProject m_project;
@@ -87,8 +87,8 @@ void TstCsvImport::exportReadsBack()
     RandomRun run;
     FunctionListGenerator generator(m_openHab, run.seed());
     QRandomGenerator sizes(run.seed());
-    const QString files[] = {m_openHab.sItemsFile, m_openHab.sCloudFile, m_openHab.sRulesFile,
-                             m_openHab.sSitemapFile};
+    const QString files[] = {m_openHab.ItemsFile, m_openHab.CloudFile, m_openHab.RulesFile,
+                             m_openHab.SitemapFile};
     for (run.project = 0; run.project < 300; ++run.project) {
         m_openHab.slGroups = generator.groups();
         QList<FunctionEntry> rows = generator.functions(m_openHab.slGroups, sizes.bounded(25));

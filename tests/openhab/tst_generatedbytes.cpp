@@ -96,17 +96,17 @@ void TstGeneratedBytes::addDemo(Sums& sums)
 {
     m_language.loadLanguage(u"Deutsch"_s);
     OpenHabGenerator openHab(m_language, m_folder.configDir());
-    openHab.sProj = u"Demo"_s;
-    openHab.sProjPath = m_folder.projectsDir() + u"Demo/"_s;
+    openHab.projectName = u"Demo"_s;
+    openHab.projectPath = m_folder.projectsDir() + u"Demo/"_s;
     FunctionList rows;
     openHab.loadFiles(rows);
     QVERIFY(openHab.saveItems(rows.entries()).isEmpty());
     QVERIFY(openHab.saveCfg().isEmpty());
     QVERIFY(openHab.saveHomekit(u"127.0.0.1"_s).isEmpty());
-    const QStringList names = QDir(openHab.sProjPath).entryList(QDir::Files, QDir::Name);
-    QVERIFY(names.contains(openHab.sHomeKitFile));
+    const QStringList names = QDir(openHab.projectPath).entryList(QDir::Files, QDir::Name);
+    QVERIFY(names.contains(openHab.HomeKitFile));
     for (const QString& name : names)
-        sums.insert(u"demo/"_s + name, sha256(readBytes(openHab.sProjPath + name)));
+        sums.insert(u"demo/"_s + name, sha256(readBytes(openHab.projectPath + name)));
 }
 
 void TstGeneratedBytes::addGeneratedProjects(Sums& sums, const QString& layout, const QString& language)
@@ -115,9 +115,9 @@ void TstGeneratedBytes::addGeneratedProjects(Sums& sums, const QString& layout, 
     QVERIFY(writeBytes(folder + u"project.ini"_s, "[CFG]\r\nSITEMAP=" + layout.toUtf8() + "\r\n"));
     m_language.loadLanguage(language);
     OpenHabGenerator openHab(m_language, m_folder.configDir());
-    openHab.sProj = u"Haus"_s;
-    openHab.sProjPath = folder;
-    const QStringList names{openHab.sItemsFile, openHab.sCloudFile, openHab.sRulesFile, openHab.sSitemapFile};
+    openHab.projectName = u"Haus"_s;
+    openHab.projectPath = folder;
+    const QStringList names{openHab.ItemsFile, openHab.CloudFile, openHab.RulesFile, openHab.SitemapFile};
 
     FunctionListGenerator generator(openHab, Seed);
     QRandomGenerator sizes(Seed);

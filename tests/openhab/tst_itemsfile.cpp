@@ -37,7 +37,7 @@ private:
     static FunctionEntry entry(int kind, const QString& label, const QString& address, const QString& alias,
                                const QString& groups = {}, const QString& voice = {}, const QString& key = {},
                                bool reverse = false, int bus = 0, int cen = 0);
-    QByteArray projectBytes(const QString& name) const { return readBytes(m_gen->sProjPath + name); }
+    QByteArray projectBytes(const QString& name) const { return readBytes(m_gen->projectPath + name); }
 
     std::unique_ptr<GermanGenerator> m_fixture;
     OpenHabGenerator* m_gen = nullptr;
@@ -47,7 +47,7 @@ void TestItemsFile::init()
 {
     m_fixture = std::make_unique<GermanGenerator>();
     m_gen = &m_fixture->gen;
-    m_gen->sProj = u"Haus"_s;
+    m_gen->projectName = u"Haus"_s;
 }
 
 FunctionEntry TestItemsFile::entry(int kind, const QString& label, const QString& address,
@@ -112,14 +112,14 @@ void TestItemsFile::emptyList()
 
 void TestItemsFile::itemLine_data()
 {
-    QTest::addColumn<int>("iType");
-    QTest::addColumn<QString>("sBez");
-    QTest::addColumn<QString>("sAdr");
-    QTest::addColumn<int>("iBus");
-    QTest::addColumn<QString>("sGroups");
-    QTest::addColumn<QString>("sAlexa");
-    QTest::addColumn<QString>("sCENKey");
-    QTest::addColumn<int>("iCEN");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("localBus");
+    QTest::addColumn<QString>("rowGroups");
+    QTest::addColumn<QString>("voice");
+    QTest::addColumn<QString>("cenKey");
+    QTest::addColumn<int>("cenVariant");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("expose");
 
@@ -191,19 +191,19 @@ void TestItemsFile::itemLine_data()
 
 void TestItemsFile::itemLine()
 {
-    QFETCH(int, iType);
-    QFETCH(QString, sBez);
-    QFETCH(QString, sAdr);
-    QFETCH(int, iBus);
-    QFETCH(QString, sGroups);
-    QFETCH(QString, sAlexa);
-    QFETCH(QString, sCENKey);
-    QFETCH(int, iCEN);
+    QFETCH(int, kind);
+    QFETCH(QString, label);
+    QFETCH(QString, address);
+    QFETCH(int, localBus);
+    QFETCH(QString, rowGroups);
+    QFETCH(QString, voice);
+    QFETCH(QString, cenKey);
+    QFETCH(int, cenVariant);
     QFETCH(QStringList, lines);
     QFETCH(QString, expose);
 
     const FunctionEntry li =
-        entry(iType, sBez, sAdr, u"ITEM_1"_s, sGroups, sAlexa, sCENKey, false, iBus, iCEN);
+        entry(kind, label, address, u"ITEM_1"_s, rowGroups, voice, cenKey, false, localBus, cenVariant);
     QCOMPARE(m_gen->saveItems({li}), FileErrors());
     QCOMPARE(projectBytes(u"bticino.items"_s), crlf(header + lines));
     QCOMPARE(projectBytes(u"openhabcloud.cfg"_s).split('\n').value(2),

@@ -84,7 +84,7 @@ private Q_SLOTS:
 private:
     // Makes a new project from the templates, as project creation does, and opens it for loading.
     void newProject();
-    QString file(const QString& name) const { return m_openHab.sProjPath + name; }
+    QString file(const QString& name) const { return m_openHab.projectPath + name; }
     void write(const QString& name, const QByteArray& bytes) { QVERIFY(writeBytes(file(name), bytes)); }
 
     TestProgramFolder m_folder;
@@ -98,13 +98,13 @@ void TstLoader::newProject()
 {
     const QString name = u"p"_s + QString::number(++m_projects);
     QVERIFY(QDir(m_folder.projectsDir()).mkdir(name));
-    m_openHab.sProj = name;
-    m_openHab.sProjPath = m_folder.projectsDir() + name + u'/';
-    for (const QString& templ : {m_openHab.sItemsFile, m_openHab.sCfgFile, m_openHab.sUUIDFile,
-                                 m_openHab.sSecretFile, m_openHab.sMQTTFile})
+    m_openHab.projectName = name;
+    m_openHab.projectPath = m_folder.projectsDir() + name + u'/';
+    for (const QString& templ : {m_openHab.ItemsFile, m_openHab.CfgFile, m_openHab.UuidFile,
+                                 m_openHab.SecretFile, m_openHab.MqttFile})
         QVERIFY(QFile::copy(m_folder.configDir() + templ, file(templ)));
-    write(m_openHab.sUUIDFile, "uuid-1\r\n");
-    write(m_openHab.sSecretFile, "secret-1\r\n");
+    write(m_openHab.UuidFile, "uuid-1\r\n");
+    write(m_openHab.SecretFile, "secret-1\r\n");
 }
 
 void TstLoader::init()
@@ -117,7 +117,7 @@ void TstLoader::init()
 void TstLoader::workedExample()
 {
     write(
-        m_openHab.sItemsFile,
+        m_openHab.ItemsFile,
         lines({
             u"//Gruppen"_s,
             u"Group Erdgeschoss"_s,
@@ -243,7 +243,7 @@ void TstLoader::itemLines_data()
 void TstLoader::itemLines()
 {
     QFETCH(QStringList, items);
-    write(m_openHab.sItemsFile, lines(items));
+    write(m_openHab.ItemsFile, lines(items));
     m_openHab.loadFiles(m_list);
     QTEST(m_openHab.slGroups, "groups");
     QTEST(describe(m_list), "entries");
@@ -276,7 +276,7 @@ void TstLoader::groupLabels()
     QFETCH(QString, line);
     QFETCH(QString, name);
     QFETCH(QString, label);
-    write(m_openHab.sItemsFile, lines({line}));
+    write(m_openHab.ItemsFile, lines({line}));
     m_openHab.loadFiles(m_list);
     QCOMPARE(m_openHab.slGroups, QStringList{name});
     QCOMPARE(m_openHab.groupLabels.value(name), label);
@@ -287,7 +287,7 @@ void TstLoader::groupLabels()
 // The rows hold voice control and reversing as values whatever the language: the list words them.
 void TstLoader::voiceAndReversingAreValues()
 {
-    write(m_openHab.sItemsFile,
+    write(m_openHab.ItemsFile,
           itemsHeader + lines({uR"(Switch GROUPX_1 "Stopp" <groundfloor> (_STOP_) ["Switchable"])"_s}));
     m_language.loadLanguage(u"English"_s);
     m_openHab.loadFiles(m_list);
@@ -299,9 +299,9 @@ void TstLoader::voiceAndReversingAreValues()
 void TstLoader::serverSettings()
 {
     m_openHab.reboot = m_openHab.hmac = true;
-    write(m_openHab.sCfgFile, lines({u"#reboot=TRUE"_s, u"#HMAC=true"_s, u"#settime=true"_s,
-                                     u"#settime=false"_s, u"webserver.host=192.168.1.35"_s,
-                                     u"WEBSERVER.PORT=20000"_s, u"webserver.passwd= 12345 "_s}));
+    write(m_openHab.CfgFile, lines({u"#reboot=TRUE"_s, u"#HMAC=true"_s, u"#settime=true"_s,
+                                    u"#settime=false"_s, u"webserver.host=192.168.1.35"_s,
+                                    u"WEBSERVER.PORT=20000"_s, u"webserver.passwd= 12345 "_s}));
     m_openHab.loadFiles(m_list);
     QCOMPARE(m_openHab.serverIP, u"192.168.1.35"_s);
     QCOMPARE(m_openHab.serverPort, u"20000"_s);
@@ -314,40 +314,40 @@ void TstLoader::serverSettings()
 
 void TstLoader::identity()
 {
-    write(m_openHab.sUUIDFile, "first\r\nsecond\r\n");
-    write(m_openHab.sSecretFile, "\r\nnot this\r\n");
+    write(m_openHab.UuidFile, "first\r\nsecond\r\n");
+    write(m_openHab.SecretFile, "\r\nnot this\r\n");
     m_openHab.loadFiles(m_list);
     QCOMPARE(m_openHab.uuid, u"first"_s);
     QCOMPARE(m_openHab.secret, QString());
-    QCOMPARE(readBytes(file(m_openHab.sSecretFile)), QByteArray("\r\nnot this\r\n"));
+    QCOMPARE(readBytes(file(m_openHab.SecretFile)), QByteArray("\r\nnot this\r\n"));
 }
 
 void TstLoader::emptyIdentityIsGenerated()
 {
-    write(m_openHab.sUUIDFile, "\r\n");
-    write(m_openHab.sSecretFile, "");
+    write(m_openHab.UuidFile, "\r\n");
+    write(m_openHab.SecretFile, "");
     m_openHab.loadFiles(m_list);
     QVERIFY(QRegularExpression(u"^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}$"_s)
                 .match(m_openHab.uuid)
                 .hasMatch());
     QCOMPARE(m_openHab.secret.size(), 20);
-    QCOMPARE(readBytes(file(m_openHab.sUUIDFile)), m_openHab.uuid.toUtf8() + "\r\n");
-    QCOMPARE(readBytes(file(m_openHab.sSecretFile)), m_openHab.secret.toUtf8() + "\r\n");
+    QCOMPARE(readBytes(file(m_openHab.UuidFile)), m_openHab.uuid.toUtf8() + "\r\n");
+    QCOMPARE(readBytes(file(m_openHab.SecretFile)), m_openHab.secret.toUtf8() + "\r\n");
 }
 
 void TstLoader::mqttTemplateCopiedOnlyWhenMissing()
 {
-    const QString mqttFile = file(m_openHab.sMQTTFile);
+    const QString mqttFile = file(m_openHab.MqttFile);
     QVERIFY(QFile::remove(mqttFile));
     m_openHab.loadFiles(m_list);
-    QCOMPARE(readBytes(mqttFile), readBytes(m_folder.configDir() + m_openHab.sMQTTFile));
+    QCOMPARE(readBytes(mqttFile), readBytes(m_folder.configDir() + m_openHab.MqttFile));
 
-    write(m_openHab.sMQTTFile, "own broker\r\n");
+    write(m_openHab.MqttFile, "own broker\r\n");
     m_openHab.loadFiles(m_list);
     QCOMPARE(readBytes(mqttFile), QByteArray("own broker\r\n"));
 
     // Without a template the project simply stays without one.
-    const QString templ = m_folder.configDir() + m_openHab.sMQTTFile;
+    const QString templ = m_folder.configDir() + m_openHab.MqttFile;
     const auto restore = qScopeGuard([templ, bytes = readBytes(templ)] { writeBytes(templ, bytes); });
     QVERIFY(QFile::remove(mqttFile));
     QVERIFY(QFile::remove(templ));
@@ -378,11 +378,11 @@ void TstLoader::unreadableFile()
     QFETCH(bool, asFolder);
     QFETCH(int, stepsDone);
 
-    write(m_openHab.sCfgFile, lines({u"#hmac=true"_s, u"webserver.host=new"_s}));
-    write(m_openHab.sUUIDFile, "new uuid\r\n");
-    write(m_openHab.sSecretFile, "new secret\r\n");
-    write(m_openHab.sItemsFile, itemsHeader + lines({uR"(Switch SWITCH_1 "Neu" )"_s + bticino.arg(u"0112")}));
-    QVERIFY(QFile::remove(file(m_openHab.sMQTTFile)));
+    write(m_openHab.CfgFile, lines({u"#hmac=true"_s, u"webserver.host=new"_s}));
+    write(m_openHab.UuidFile, "new uuid\r\n");
+    write(m_openHab.SecretFile, "new secret\r\n");
+    write(m_openHab.ItemsFile, itemsHeader + lines({uR"(Switch SWITCH_1 "Neu" )"_s + bticino.arg(u"0112")}));
+    QVERIFY(QFile::remove(file(m_openHab.MqttFile)));
     QVERIFY(QFile::remove(file(name)));
     if (asFolder)
         QVERIFY(QDir().mkdir(file(name)));
@@ -409,7 +409,7 @@ void TstLoader::unreadableFile()
     QCOMPARE(m_openHab.secret, stepsDone >= 3 ? u"new secret"_s : u"old"_s);
     QCOMPARE(m_list.count(), stepsDone >= 3 ? 0 : 1);
     QCOMPARE(m_openHab.slGroups.size(), stepsDone >= 3 ? 0 : 1);
-    QVERIFY(!QFile::exists(file(m_openHab.sMQTTFile)));
+    QVERIFY(!QFile::exists(file(m_openHab.MqttFile)));
 }
 
 void TstLoader::garbage_data()
@@ -469,7 +469,7 @@ void TstLoader::garbage()
 {
     QFETCH(QByteArray, items);
     // A good line after the garbage still loads.
-    write(m_openHab.sItemsFile,
+    write(m_openHab.ItemsFile,
           items + "\r\nSwitch SWITCH_99 \"Gut\" {bticino=\"if=webserver;where=0112\"}\r\n");
     m_openHab.loadFiles(m_list);
     QVERIFY(m_list.count() > 0);
@@ -504,7 +504,7 @@ void TstLoader::whatASaveWouldLose()
 {
     QFETCH(QByteArray, items);
     QFETCH(int, notUtf8Line);
-    write(m_openHab.sItemsFile, items);
+    write(m_openHab.ItemsFile, items);
     m_openHab.loadFiles(m_list);
     QCOMPARE(m_openHab.itemsFileReport.notUtf8Line.value_or(0), notUtf8Line);
     QTEST(int(m_openHab.itemsFileReport.droppedLines), "dropped");

@@ -236,7 +236,7 @@ void TestOpenHab5Export::init()
 {
     m_fixture = std::make_unique<GermanGenerator>();
     OpenHabGenerator& gen = m_fixture->gen;
-    gen.sProj = u"Haus \"Müller\""_s;
+    gen.projectName = u"Haus \"Müller\""_s;
     gen.slGroups = {u"Erdgeschoss"_s, u"Garten"_s, u"Erd geschoss"_s, u"Garten"_s};
     gen.groupLabels = {{u"Garten"_s, u"Garten \"hinten\""_s}};
     gen.serverIP = u"192.168.1.35"_s;

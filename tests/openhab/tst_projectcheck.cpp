@@ -66,8 +66,8 @@ void TstProjectCheck::init()
     QVERIFY(m_folder.isValid());
     QVERIFY(m_project.isValid());
     m_language.loadLanguage(u"Deutsch"_s);
-    m_openHab.sProj = u"Haus"_s;
-    m_openHab.sProjPath = m_project.path() + u'/';
+    m_openHab.projectName = u"Haus"_s;
+    m_openHab.projectPath = m_project.path() + u'/';
     m_openHab.slGroups = QStringList{u"EG"_s, u"OG"_s};
 }
 
@@ -154,7 +154,7 @@ void TstProjectCheck::findings()
     QFETCH(QStringList, expected);
 
     m_openHab.slGroups = groups;
-    m_openHab.sProj = project;
+    m_openHab.projectName = project;
     const QStringList problems = check(rows);
     if (problems != expected)
         qWarning().noquote() << problems.join(u"\n"_s);

@@ -20,7 +20,7 @@ QByteArray light(int number, const QString& label, const QString& where)
 
 ProjectFiles items(const QByteArray& lines)
 {
-    return {{OpenHabGenerator::sItemsFile, "//Schaltelemente\r\n" + lines}};
+    return {{OpenHabGenerator::ItemsFile, "//Schaltelemente\r\n" + lines}};
 }
 
 } // namespace
@@ -70,14 +70,14 @@ void TestProjectDiff::summaryNamesChangedFiles()
     ProjectFiles before = items(light(1, u"Bad"_s, u"11"_s));
     ProjectFiles after = before;
     QCOMPARE(ProjectDiff(m_openHab, before, after).summary(m_language), u"0 neu, 0 geändert, 0 entfernt"_s);
-    after.insert(OpenHabGenerator::sCfgFile, "bticino:ip=1.2.3.4\r\n");
-    before.insert(OpenHabGenerator::sMQTTFile, "x\r\n");
-    after.insert(OpenHabGenerator::sMQTTFile, "x\r\n");
+    after.insert(OpenHabGenerator::CfgFile, "bticino:ip=1.2.3.4\r\n");
+    before.insert(OpenHabGenerator::MqttFile, "x\r\n");
+    after.insert(OpenHabGenerator::MqttFile, "x\r\n");
     const ProjectDiff diff(m_openHab, before, after);
-    QCOMPARE(diff.changedFiles(), QStringList{OpenHabGenerator::sCfgFile});
+    QCOMPARE(diff.changedFiles(), QStringList{OpenHabGenerator::CfgFile});
     QCOMPARE(diff.summary(m_language), u"0 neu, 0 geändert, 0 entfernt\nGeänderte Dateien: bticino.cfg"_s);
     // No items file on either side: no functions at all.
-    QVERIFY(ProjectDiff(m_openHab, {}, {{OpenHabGenerator::sCfgFile, "a"}}).functions().isEmpty());
+    QVERIFY(ProjectDiff(m_openHab, {}, {{OpenHabGenerator::CfgFile, "a"}}).functions().isEmpty());
 }
 
 void TestProjectDiff::unifiedPerFile()

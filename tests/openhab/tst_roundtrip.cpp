@@ -45,7 +45,7 @@ private:
     // The row as the loader gives it back after a save: the address as read from its WHERE, a
     // one-digit CEN key with its leading zero, the voice and reverse texts filled anew, no tick.
     FunctionEntry reloaded(const FunctionEntry& saved) const;
-    QByteArray generated(const QString& name) const { return readBytes(m_openHab.sProjPath + name); }
+    QByteArray generated(const QString& name) const { return readBytes(m_openHab.projectPath + name); }
 
     TestProgramFolder m_folder;
     TestSaveProject m_project;
@@ -104,13 +104,13 @@ void TstRoundtrip::saveLoadSave()
     QFETCH(QString, loadLanguage);
     QFETCH(int, projects);
     QVERIFY(
-        writeBytes(m_openHab.sProjPath + u"project.ini"_s, "[CFG]\r\nSITEMAP=" + layout.toUtf8() + "\r\n"));
+        writeBytes(m_openHab.projectPath + u"project.ini"_s, "[CFG]\r\nSITEMAP=" + layout.toUtf8() + "\r\n"));
 
     RandomRun run;
     FunctionListGenerator generator(m_openHab, run.seed());
     QRandomGenerator sizes(run.seed());
-    const QString files[] = {m_openHab.sItemsFile, m_openHab.sCloudFile, m_openHab.sRulesFile,
-                             m_openHab.sSitemapFile};
+    const QString files[] = {m_openHab.ItemsFile, m_openHab.CloudFile, m_openHab.RulesFile,
+                             m_openHab.SitemapFile};
 
     for (run.project = 0; run.project < projects; ++run.project) {
         m_language.loadLanguage(u"Deutsch"_s);

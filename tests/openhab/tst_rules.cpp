@@ -138,7 +138,7 @@ private:
     // A row of these values, kept as every row is kept.
     static FunctionEntry entry(int kind, const QString& label, const QString& alias,
                                const QString& groups = {}, const QString& voice = {}, bool reverse = false);
-    QString rulesFile() const { return m_gen->sProjPath + u"bticino.rules"_s; }
+    QString rulesFile() const { return m_gen->projectPath + u"bticino.rules"_s; }
 
     std::unique_ptr<GermanGenerator> m_fixture;
     OpenHabGenerator* m_gen = nullptr;

@@ -32,17 +32,16 @@ QString command(const FunctionEntry& row, const QString& value)
 // What the scene switches, found by asking IsInGroup about every row.
 SceneLines searchedMembers(const QList<FunctionEntry>& rows, const FunctionEntry& scene)
 {
-    const bool bStopAll = scene.groups == u"_STOP_";
+    const bool stopAll = scene.groups == u"_STOP_";
     SceneLines lines;
     for (const FunctionEntry& row : rows) {
-        const bool bBlind = row.kind == FunctionEntry::Automation;
-        if (bStopAll && bBlind) {
+        const bool blind = row.kind == FunctionEntry::Automation;
+        if (stopAll && blind) {
             lines.on << command(row, u"STOP"_s);
             lines.off << command(row, u"STOP"_s);
-        } else if (!bStopAll && row.kind != FunctionEntry::GroupScene &&
-                   isInGroup(row.groups, scene.groups)) {
-            lines.on << command(row, bBlind ? (scene.reverse ? u"DOWN"_s : u"UP"_s) : u"ON"_s);
-            lines.off << command(row, bBlind ? (scene.reverse ? u"UP"_s : u"DOWN"_s) : u"OFF"_s);
+        } else if (!stopAll && row.kind != FunctionEntry::GroupScene && isInGroup(row.groups, scene.groups)) {
+            lines.on << command(row, blind ? (scene.reverse ? u"DOWN"_s : u"UP"_s) : u"ON"_s);
+            lines.off << command(row, blind ? (scene.reverse ? u"UP"_s : u"DOWN"_s) : u"OFF"_s);
         }
     }
     return lines;

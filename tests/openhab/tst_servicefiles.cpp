@@ -34,7 +34,7 @@ private slots:
     void failedWrite();
 
 private:
-    QString projectFile(const QString& name) const { return m_gen->sProjPath + name; }
+    QString projectFile(const QString& name) const { return m_gen->projectPath + name; }
 
     std::unique_ptr<GermanGenerator> m_fixture;
     OpenHabGenerator* m_gen = nullptr;
@@ -200,7 +200,7 @@ void TestServiceFiles::failedWrite()
         if (QFileInfo(blocked).isWritable())
             QSKIP("this user may write read-only files");
     } else {
-        m_gen->sProjPath += u"missing/"_s;
+        m_gen->projectPath += u"missing/"_s;
     }
 
     const FunctionEntry stopAll{.label = u"Alles stopp"_s,
@@ -225,7 +225,7 @@ void TestServiceFiles::failedWrite()
         QCOMPARE(readBytes(blocked), old);
     for (const QString& name : unwritten)
         QVERIFY2(!QFileInfo::exists(projectFile(name)), qPrintable(name));
-    QCOMPARE(QDir(m_gen->sProjPath).entryList(QDir::Files | QDir::Hidden).filter(u".tmp"_s), QStringList());
+    QCOMPARE(QDir(m_gen->projectPath).entryList(QDir::Files | QDir::Hidden).filter(u".tmp"_s), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestServiceFiles)

@@ -110,7 +110,7 @@ private slots:
     void followsLanguageAndLayoutAtEveryCall();
 
 private:
-    QString projectFile(const QString& name) const { return m_gen->sProjPath + name; }
+    QString projectFile(const QString& name) const { return m_gen->projectPath + name; }
 
     std::unique_ptr<GermanGenerator> m_fixture;
     OpenHabGenerator* m_gen = nullptr;
@@ -120,7 +120,7 @@ void TestSitemap::init()
 {
     m_fixture = std::make_unique<GermanGenerator>();
     m_gen = &m_fixture->gen;
-    m_gen->sProj = u"Haus \"Müller\""_s;
+    m_gen->projectName = u"Haus \"Müller\""_s;
     m_gen->slGroups = {u"Erdgeschoss"_s, u"Dach"_s, u"Lichter"_s, u"EG"_s};
     m_gen->groupLabels = {{u"Lichter"_s, u"Licht \"innen\" \\ außen"_s}};
 }
@@ -171,8 +171,8 @@ void TestSitemap::followsLanguageAndLayoutAtEveryCall()
     TestProgramFolder folder;
     Language language(folder.configDir());
     OpenHabGenerator gen(language, folder.configDir());
-    gen.sProjPath = m_gen->sProjPath;
-    gen.sProj = u"Haus"_s;
+    gen.projectPath = m_gen->projectPath;
+    gen.projectName = u"Haus"_s;
     gen.slGroups = {u"Lichter"_s};
     const QList<FunctionEntry> list{
         {.label = u"Flur"_s, .address = u"01.12"_s, .alias = u"DIMMER_1"_s, .kind = FunctionEntry::Dimmer},

@@ -109,27 +109,27 @@ FunctionEntry FunctionListGenerator::function(const QStringList& groups)
     const int iType = m_random.bounded(FunctionEntry::KindCount);
     const bool bVoice = m_random.bounded(3) != 0;
     const bool bHome = m_random.bounded(2) == 0;
-    const bool bReverse = m_random.bounded(2) == 0;
-    const int iBus = m_random.bounded(10);
-    const int iCEN = m_random.bounded(3);
+    const bool reverses = m_random.bounded(2) == 0;
+    const int localBus = m_random.bounded(10);
+    const int cenVariant = m_random.bounded(3);
 
     QString sAdr;
-    QString sCENKey;
-    QString sGroups;
+    QString cenKey;
+    QString rowGroups;
     if (iType == FunctionEntry::GroupScene) {
         // The hidden address and key fields keep whatever they held before.
         sAdr = m_random.bounded(2) == 0 ? u"0.0"_s : typedAddress(0);
-        sCENKey = typedKey(99);
+        cenKey = typedKey(99);
         const int scene = m_random.bounded(int(groups.size()) + 1);
-        sGroups = scene == 0 ? Vocabulary::StopAllBlinds.toString() : groups.at(scene - 1);
+        rowGroups = scene == 0 ? Vocabulary::StopAllBlinds.toString() : groups.at(scene - 1);
     } else {
-        std::tie(sAdr, sCENKey) = checkedAddress(iType);
+        std::tie(sAdr, cenKey) = checkedAddress(iType);
         QStringList checked;
         for (const QString& group : groups) {
             if (m_random.bounded(3) == 0)
                 checked << group;
         }
-        sGroups = checked.join(u", "_s);
+        rowGroups = checked.join(u", "_s);
     }
 
     using Voice = FunctionEntry::Voice;
@@ -141,14 +141,14 @@ FunctionEntry FunctionListGenerator::function(const QStringList& groups)
 
     return FunctionEntry{.label = label(),
                          .address = sAdr,
-                         .groups = sGroups,
+                         .groups = rowGroups,
                          .alias = u"NEW"_s,
-                         .key = sCENKey,
+                         .key = cenKey,
                          .kind = iType,
-                         .bus = iBus,
-                         .cen = iCEN,
+                         .bus = localBus,
+                         .cen = cenVariant,
                          .voice = voice,
-                         .reverse = bReverse}
+                         .reverse = reverses}
         .normalized();
 }
 

@@ -9,7 +9,7 @@
 // into a fresh temporary project folder. Tests make a new one in init() for a clean folder.
 struct GermanGenerator
 {
-    GermanGenerator() { gen.sProjPath = project.path() + QLatin1Char('/'); }
+    GermanGenerator() { gen.projectPath = project.path() + QLatin1Char('/'); }
 
     QTemporaryDir config;
     Language language{config.path()};

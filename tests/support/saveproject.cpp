@@ -25,12 +25,12 @@ bool TestSaveProject::open(OpenHabGenerator& openHab, const TestProgramFolder& f
 {
     if (!m_dir.isValid())
         return false;
-    openHab.sProj = u"Haus"_s;
-    openHab.sProjPath = m_dir.path() + u'/';
-    for (const QString& name : {openHab.sCfgFile, openHab.sMQTTFile}) {
-        if (!QFile::copy(folder.configDir() + name, openHab.sProjPath + name))
+    openHab.projectName = u"Haus"_s;
+    openHab.projectPath = m_dir.path() + u'/';
+    for (const QString& name : {openHab.CfgFile, openHab.MqttFile}) {
+        if (!QFile::copy(folder.configDir() + name, openHab.projectPath + name))
             return false;
     }
-    return writeBytes(openHab.sProjPath + openHab.sUUIDFile, "uuid\r\n") &&
-           writeBytes(openHab.sProjPath + openHab.sSecretFile, "secret\r\n");
+    return writeBytes(openHab.projectPath + openHab.UuidFile, "uuid\r\n") &&
+           writeBytes(openHab.projectPath + openHab.SecretFile, "secret\r\n");
 }

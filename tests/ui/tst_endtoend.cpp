@@ -204,7 +204,7 @@ void EndToEndTest::createProject()
             dlg->btnOK->click();
         });
     QCOMPARE(w().cbProj->currentText(), u"Haus"_s);
-    QCOMPARE(program().openHab.sProj, u"Haus"_s);
+    QCOMPARE(program().openHab.projectName, u"Haus"_s);
     QVERIFY(w().btnSend->isEnabled());
 }
 
@@ -318,7 +318,7 @@ void EndToEndTest::transfer(QPushButton* mainButton, TransferMode mode)
                       u"openhabcloud.cfg, secret, uuid\n\nKonfiguration senden?"_s);
     QCOMPARE(m_prompts.shown, asked);
     m_prompts.reset();
-    QCOMPARE(ProjectIni(program().openHab.sProjPath).ip(), u"127.0.0.1"_s);
+    QCOMPARE(ProjectIni(program().openHab.projectPath).ip(), u"127.0.0.1"_s);
 }
 
 void EndToEndTest::checkMirror()

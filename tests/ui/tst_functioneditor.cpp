@@ -118,7 +118,7 @@ private:
     void edit(int row, const std::function<void()>& script);
     void check(const QString& group);
     QToolButton* kindButton(int kind) const;
-    QString projectFile(const QString& name) const { return m_stack->openHab().sProjPath + name; }
+    QString projectFile(const QString& name) const { return m_stack->openHab().projectPath + name; }
     QMap<QString, QByteArray> files() const;
     QString items() const { return QString::fromUtf8(readBytes(projectFile(u"bticino.items"_s))); }
 
@@ -927,12 +927,12 @@ void FunctionEditorTest::sessionLeavesWhatTheGeneratorWrites()
     QVERIFY(other.isValid());
     QVERIFY(QFile::copy(projectFile(u"project.ini"_s), other.filePath(u"project.ini"_s)));
     OpenHabGenerator fresh(m_stack->language(), m_stack->folder().configDir());
-    fresh.sProjPath = other.path() + u'/';
-    fresh.sProj = m_stack->openHab().sProj;
+    fresh.projectPath = other.path() + u'/';
+    fresh.projectName = m_stack->openHab().projectName;
     fresh.slGroups = m_stack->openHab().slGroups;
     QVERIFY(fresh.saveItems(m_lv.entries()).isEmpty());
     for (const QString& name : savedFiles)
-        QVERIFY2(readBytes(projectFile(name)) == readBytes(fresh.sProjPath + name), qPrintable(name));
+        QVERIFY2(readBytes(projectFile(name)) == readBytes(fresh.projectPath + name), qPrintable(name));
     QVERIFY(items().contains(u"where=42#4#04"_s) && items().contains(u"*15*07*0115##"_s));
 }
 

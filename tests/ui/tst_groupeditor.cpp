@@ -79,7 +79,7 @@ private:
     QStringList shownNames() const;
     QListWidgetItem* entry(const QString& name) const;
     void doubleClick(const QString& name);
-    QString projectFile(const QString& name) const { return m_stack->openHab().sProjPath + name; }
+    QString projectFile(const QString& name) const { return m_stack->openHab().projectPath + name; }
     QMap<QString, QByteArray> files() const;
     // The lines of the items file that declare groups.
     QStringList groupLines() const;

@@ -179,7 +179,7 @@ void MainWindowTest::noProjectDisablesTheProjectCommands()
 
     QCOMPARE(w().cbProj->count(), 0);
     QCOMPARE(w().cbProj->currentText(), QString());
-    QVERIFY(m_startup->program().openHab.sProjPath.isEmpty());
+    QVERIFY(m_startup->program().openHab.projectPath.isEmpty());
     QCOMPARE(w().items().count(), 0);
     QCOMPARE(settings().lastProject(), QString());
     // The project dialog in edit mode has nothing to edit: nothing is asked.
@@ -211,7 +211,7 @@ void MainWindowTest::startOpensTheLastProject()
 
     QCOMPARE(w().cbProj->count(), 2);
     QCOMPARE(w().cbProj->currentText(), opened);
-    QCOMPARE(m_startup->program().openHab.sProj, opened);
+    QCOMPARE(m_startup->program().openHab.projectName, opened);
     QCOMPARE(settings().lastProject(), opened);
     QCOMPARE(w().windowTitle(), opened + QStringLiteral(" – Varuno Builder"));
     QVERIFY(w().items().count() > 0);
@@ -729,7 +729,7 @@ void MainWindowTest::restoreBackupFromThePopupMenu()
              QStringList({QStringLiteral("information: Für dieses Projekt gibt es noch keine Sicherung.")}));
 
     const QStringList original = captions(w().items());
-    ProjectBackups backups(m_startup->program().openHab.sProjPath, m_startup->program().language);
+    ProjectBackups backups(m_startup->program().openHab.projectPath, m_startup->program().language);
     QCOMPARE(backups.backupProjectFiles(BackupKind::BeforeReceive, {QStringLiteral("bticino.items")}),
              std::nullopt);
     QVERIFY(

@@ -99,7 +99,7 @@ void ProjectDialogTest::init()
     m_prompts.reset();
     m_startup = std::make_unique<Startup>(m_folder->path(), m_prompts);
     w().show();
-    QCOMPARE(m_startup->program().openHab.sProj, u"Demo"_s);
+    QCOMPARE(m_startup->program().openHab.projectName, u"Demo"_s);
 }
 
 void ProjectDialogTest::cleanup()
@@ -114,7 +114,7 @@ void ProjectDialogTest::open(const QString& name)
     const int index = w().cbProj->findText(name);
     w().cbProj->setCurrentIndex(index);
     emit w().cbProj->activated(index);
-    QCOMPARE(m_startup->program().openHab.sProj, name);
+    QCOMPARE(m_startup->program().openHab.projectName, name);
 }
 
 void ProjectDialogTest::press(QPushButton* button, const std::function<void()>& steps)
@@ -186,11 +186,11 @@ void ProjectDialogTest::newProjectIsCreatedByTheMainWindow()
         dlg().btnOK->click();
     });
     QVERIFY(m_prompts.shown.isEmpty());
-    QCOMPARE(dlg().sName, u"Ferienhaus"_s);
-    QCOMPARE(dlg().sSerial, u"VAR-0042"_s);
+    QCOMPARE(dlg().projectName, u"Ferienhaus"_s);
+    QCOMPARE(dlg().serialNumber, u"VAR-0042"_s);
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s, u"Ferienhaus"_s}));
     QCOMPARE(w().cbProj->currentText(), u"Ferienhaus"_s);
-    QCOMPARE(m_startup->program().openHab.sProj, u"Ferienhaus"_s);
+    QCOMPARE(m_startup->program().openHab.projectName, u"Ferienhaus"_s);
     QCOMPARE(readBytes(projectDir(u"Ferienhaus"_s) + u"project.ini"_s),
              "[CFG]\r\nSERIAL=VAR-0042\r\nSITEMAP=" + sitemap + "\r\n");
 }
@@ -227,8 +227,8 @@ void ProjectDialogTest::cancelCreatesNothing()
         type(u"Ferienhaus"_s, u"VAR-0042"_s);
         dlg().btnCancel->click();
     });
-    QVERIFY(dlg().sName.isEmpty());
-    QVERIFY(dlg().sSerial.isEmpty());
+    QVERIFY(dlg().projectName.isEmpty());
+    QVERIFY(dlg().serialNumber.isEmpty());
     QVERIFY(m_prompts.shown.isEmpty());
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s}));
 
@@ -275,8 +275,8 @@ void ProjectDialogTest::editShowsTheOpenProject()
         QVERIFY(dlg().btnDel->x() < dlg().btnSave->x() && dlg().btnSave->x() < dlg().btnCancel->x());
         QCOMPARE(dlg().edName->text(), project);
         QCOMPARE(dlg().edSerial->text(), serial);
-        QCOMPARE(dlg().sName, project);
-        QCOMPARE(dlg().sSerial, serial);
+        QCOMPARE(dlg().projectName, project);
+        QCOMPARE(dlg().serialNumber, serial);
         QCOMPARE(dlg().tsSitemap->isChecked(), byRooms);
         QCOMPARE(dlg().tsSitemap->caption(),
                  byRooms ? u"gruppieren nach Räumen/Gruppen"_s : u"gruppieren nach Schalter-Art"_s);
@@ -335,7 +335,7 @@ void ProjectDialogTest::editRenames()
     QCOMPARE(ProjectIni(projectDir(u"Zuhause"_s)).serial(), u"VAR-DEMO-0001"_s);
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Zuhause"_s}));
     QCOMPARE(w().cbProj->currentText(), u"Zuhause"_s);
-    QCOMPARE(m_startup->program().openHab.sProjPath, projectDir(u"Zuhause"_s));
+    QCOMPARE(m_startup->program().openHab.projectPath, projectDir(u"Zuhause"_s));
     QCOMPARE(w().items().count(), rows);
 }
 
@@ -391,7 +391,7 @@ void ProjectDialogTest::deleteAnsweredYes()
     QVERIFY(!QFileInfo::exists(projectDir(u"Demo"_s)));
     QCOMPARE(ws().projects(), QStringList{u"Alpha"_s});
     QCOMPARE(w().cbProj->currentText(), u"Alpha"_s);
-    QCOMPARE(m_startup->program().openHab.sProj, u"Alpha"_s);
+    QCOMPARE(m_startup->program().openHab.projectName, u"Alpha"_s);
 }
 
 void ProjectDialogTest::deleteFailureClosesTheDialog()

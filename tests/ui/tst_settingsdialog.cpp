@@ -88,7 +88,7 @@ void SettingsDialogTest::init()
     QVERIFY(Settings(m_folder->configDir() + u"settings.ini"_s).setLanguage(u"Deutsch"_s));
     m_startup = std::make_unique<Startup>(m_folder->path(), m_prompts);
     m_startup->mainWindow().show();
-    QCOMPARE(openHab().sProj, u"Demo"_s);
+    QCOMPARE(openHab().projectName, u"Demo"_s);
 }
 
 void SettingsDialogTest::cleanup()

@@ -182,7 +182,7 @@ void TransferDialogTest::start(const QString& cloudServer)
     }
     m_startup = std::make_unique<Startup>(m_folder->path(), m_prompts);
     w().show();
-    QCOMPARE(m_startup->program().openHab.sProj, u"Demo"_s);
+    QCOMPARE(m_startup->program().openHab.projectName, u"Demo"_s);
     // The demo project comes without the files a save generates; a send needs all of them.
     QVERIFY(m_startup->program().openHab.saveItems(w().items().entries()).isEmpty());
     TransferSettings settings;
@@ -260,7 +260,7 @@ void TransferDialogTest::readyState()
         QCOMPARE(dlg().lblReceive->text(), u"Konfiguration empfangen"_s);
         QCOMPARE(dlg().edIP->text(), u"127.0.0.1"_s);
         QVERIFY(dlg().edIP->isEnabled());
-        QCOMPARE(dlg().sSerial, u"VAR-DEMO-0001"_s);
+        QCOMPARE(dlg().serialNumber, u"VAR-DEMO-0001"_s);
         QCOMPARE(dlg().lblSerial->text(), u"Seriennummer: VAR-DEMO-0001"_s);
         QVERIFY(dlg().lblServerTime->text().isEmpty());
         QVERIFY(dlg().btnClose->isEnabled());
@@ -670,7 +670,7 @@ void TransferDialogTest::searchAsksForAMissingSerial()
     press(w().btnSend, [this] {
         QVERIFY(dlg().lblSerial->text().isEmpty());
         dlg().btnSearch->click();
-        QCOMPARE(dlg().sSerial, u"VAR-0815"_s);
+        QCOMPARE(dlg().serialNumber, u"VAR-0815"_s);
         QCOMPARE(dlg().lblSerial->text(), u"Seriennummer: VAR-0815"_s);
         QCOMPARE(dlg().edIP->text(), u"10.0.0.1"_s);
         // The serial typed once serves the next search in the same window.

@@ -193,8 +193,8 @@ void TstWorkspace::start()
         QCOMPARE(settingsValue(u"LastProject"_s), lastBefore);
         return;
     }
-    QCOMPARE(m_stack->openHab().sProj, expectedOpen);
-    QCOMPARE(m_stack->openHab().sProjPath, m_stack->folder().projectsDir() + expectedOpen + u'/');
+    QCOMPARE(m_stack->openHab().projectName, expectedOpen);
+    QCOMPARE(m_stack->openHab().projectPath, m_stack->folder().projectsDir() + expectedOpen + u'/');
     QCOMPARE(settingsValue(u"LastProject"_s), expectedOpen);
 }
 
@@ -213,7 +213,7 @@ void TstWorkspace::caseVariantsOpenEachTheirOwn()
         ws.selectProject(int(ws.projects().indexOf(name)));
         QCOMPARE(ws.selectedProject(), name);
         QVERIFY(shown(ws.openSelectedProject(m_lv)));
-        QCOMPARE(m_stack->openHab().sProjPath, m_stack->folder().projectsDir() + name + u'/');
+        QCOMPARE(m_stack->openHab().projectPath, m_stack->folder().projectsDir() + name + u'/');
         QCOMPARE(m_stack->openHab().slGroups, QStringList{u"G"_s + name});
         QCOMPARE(settingsValue(u"LastProject"_s), name);
     }
@@ -241,7 +241,7 @@ void TstWorkspace::startReadsInstallationSettings()
     const QByteArray before = readBytes(m_stack->folder().configDir() + u"settings.ini"_s);
 
     Workspace& ws = startWorkspace();
-    QTEST(ws.sCloudServer(), "cloudServer");
+    QTEST(ws.cloudServerAddress(), "cloudServer");
     QTEST(ws.scenarioEnabled(), "scenario");
     QCOMPARE(readBytes(m_stack->folder().configDir() + u"settings.ini"_s), before);
 }
@@ -296,7 +296,7 @@ void TstWorkspace::failedOpenLeavesNoProjectOpen()
     QVERIFY(writeBytes(alpha + u"bticino.cfg"_s, cfg));
     QVERIFY(shown(ws.openSelectedProject(m_lv)));
     QVERIFY(ws.isProjectOpen());
-    QCOMPARE(m_stack->openHab().sProjPath, alpha);
+    QCOMPARE(m_stack->openHab().projectPath, alpha);
 }
 
 // A project another writer holds is not opened, and the user learns who holds it; a lock left by a
@@ -378,7 +378,7 @@ void TstWorkspace::create()
     QCOMPARE(ws.projects(), (QStringList{u"Neues Haus"_s, u"Zeta"_s}));
     QCOMPARE(ws.selectedProject(), u"Neues Haus"_s);
     QVERIFY(!changed.isEmpty());
-    QCOMPARE(m_stack->openHab().sProj, u"Neues Haus"_s);
+    QCOMPARE(m_stack->openHab().projectName, u"Neues Haus"_s);
     QCOMPARE(settingsValue(u"LastProject"_s), u"Neues Haus"_s);
 }
 
@@ -471,8 +471,8 @@ void TstWorkspace::rename()
     QCOMPARE(ws.projects(), (QStringList{u"Garten"_s, u"Wohnung"_s}));
     QCOMPARE(ws.selectedProject(), u"Wohnung"_s);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(m_stack->openHab().sProjPath, folder);
-    QCOMPARE(m_stack->openHab().sProj, u"Wohnung"_s);
+    QCOMPARE(m_stack->openHab().projectPath, folder);
+    QCOMPARE(m_stack->openHab().projectName, u"Wohnung"_s);
     QCOMPARE(settingsValue(u"LastProject"_s), u"Wohnung"_s);
     // The rows are the project's own, only its name changed: no reload.
     QCOMPARE(m_lv.count(), 1);
@@ -492,7 +492,7 @@ void TstWorkspace::renameLetterCaseOnly()
     QCOMPARE(QDir(m_stack->folder().projectsDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList{u"Haus"_s});
     QCOMPARE(ws.projects(), QStringList{u"Haus"_s});
-    QCOMPARE(m_stack->openHab().sProj, u"Haus"_s);
+    QCOMPARE(m_stack->openHab().projectName, u"Haus"_s);
     QCOMPARE(settingsValue(u"LastProject"_s), u"Haus"_s);
     const IniFile projectIni(m_stack->folder().projectsDir() + u"Haus/project.ini"_s);
     QCOMPARE(projectIni.value(u"CFG"_s, u"SERIAL"_s), u"S-3"_s);
@@ -522,7 +522,7 @@ void TstWorkspace::renameOntoExistingProject()
     QCOMPARE(snapshot(m_stack->folder().path()), before);
     QCOMPARE(ws.projects(), (QStringList{u"Garten"_s, u"Haus"_s}));
     QCOMPARE(ws.selectedProject(), u"Haus"_s);
-    QCOMPARE(m_stack->openHab().sProj, u"Haus"_s);
+    QCOMPARE(m_stack->openHab().projectName, u"Haus"_s);
 }
 
 void TstWorkspace::renameRefusesUnsafeNames_data()
@@ -543,7 +543,7 @@ void TstWorkspace::renameRefusesUnsafeNames()
     QCOMPARE(m_prompts.shown, QStringList{msgInvalidName});
     QCOMPARE(snapshot(m_stack->folder().path()), before);
     QCOMPARE(ws.projects(), QStringList{u"Haus"_s});
-    QCOMPARE(m_stack->openHab().sProj, u"Haus"_s);
+    QCOMPARE(m_stack->openHab().projectName, u"Haus"_s);
 }
 
 void TstWorkspace::deleteOpensFirstRemaining()
@@ -559,7 +559,7 @@ void TstWorkspace::deleteOpensFirstRemaining()
     QVERIFY(!QFileInfo::exists(m_stack->folder().projectsDir() + u"Beta"_s));
     QCOMPARE(ws.projects(), (QStringList{u"Alpha"_s, u"Gamma"_s}));
     QCOMPARE(ws.selectedProject(), u"Alpha"_s);
-    QCOMPARE(m_stack->openHab().sProj, u"Alpha"_s);
+    QCOMPARE(m_stack->openHab().projectName, u"Alpha"_s);
     QCOMPARE(settingsValue(u"LastProject"_s), u"Alpha"_s);
 }
 
@@ -580,8 +580,8 @@ void TstWorkspace::deleteLastProjectLeavesEmptyState()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(m_lv.count(), 0);
     QVERIFY(m_stack->openHab().slGroups.isEmpty());
-    QVERIFY(m_stack->openHab().sProjPath.isEmpty());
-    QVERIFY(m_stack->openHab().sProj.isEmpty());
+    QVERIFY(m_stack->openHab().projectPath.isEmpty());
+    QVERIFY(m_stack->openHab().projectName.isEmpty());
     QVERIFY(!shown(ws.openSelectedProject(m_lv)));
     QVERIFY(!shown(ws.DeleteProject(m_lv)));
     QVERIFY(m_prompts.shown.isEmpty());
@@ -607,7 +607,7 @@ void TstWorkspace::deleteFailureKeepsProject()
     QVERIFY(!QFileInfo::exists(m_stack->folder().projectsDir() + u"Haus/bticino.items"_s));
     QCOMPARE(ws.projects(), (QStringList{u"Alpha"_s, u"Haus"_s}));
     QCOMPARE(ws.selectedProject(), u"Haus"_s);
-    QCOMPARE(m_stack->openHab().sProj, u"Haus"_s);
+    QCOMPARE(m_stack->openHab().projectName, u"Haus"_s);
 }
 
 void TstWorkspace::deleteLinkedProjectKeepsLinkedFiles()
