@@ -150,15 +150,15 @@ double peakMemoryMiB()
 // scenarios, each in one or two groups.
 QList<FunctionEntry> generateProject(int count, OpenHabGenerator& openHab)
 {
-    openHab.slGroups.clear();
+    openHab.groupNames.clear();
     for (int g = 1; g <= GroupCount; ++g)
-        openHab.slGroups << u"Raum%1"_s.arg(g, 3, 10, QLatin1Char('0'));
+        openHab.groupNames << u"Raum%1"_s.arg(g, 3, 10, QLatin1Char('0'));
     const int sceneEvery = 50;
     QList<FunctionEntry> rows;
     rows.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const QString& group = openHab.slGroups.at(i % GroupCount);
-        const QString& other = openHab.slGroups.at((i * 7 + 3) % GroupCount);
+        const QString& group = openHab.groupNames.at(i % GroupCount);
+        const QString& other = openHab.groupNames.at((i * 7 + 3) % GroupCount);
         const QString groups = i % 3 == 0 ? group + u", "_s + other : group;
         const QString address =
             u"%1.%2"_s.arg(i / 16 % 10 + 1, 2, 10, QLatin1Char('0')).arg(i % 16, 2, 10, QLatin1Char('0'));
@@ -583,9 +583,9 @@ Measurement Bench::Measure(int count)
 double Bench::MeasureCheck(int groups)
 {
     QList<FunctionEntry> rows = generateProject(CheckFunctions, m_openHab);
-    m_openHab.slGroups.reserve(m_openHab.slGroups.size() + groups);
+    m_openHab.groupNames.reserve(m_openHab.groupNames.size() + groups);
     for (int g = 1; g <= groups; ++g)
-        m_openHab.slGroups << u"Gruppe%1"_s.arg(g);
+        m_openHab.groupNames << u"Gruppe%1"_s.arg(g);
     // Every function in some of the many groups, so that the membership checks meet them all.
     for (int i = 0; i < rows.size(); ++i) {
         if (rows.at(i).kind != FunctionEntry::GroupScene)

@@ -37,7 +37,7 @@ using Rows = QList<FunctionEntry>;
 inline Rows load(OpenHabGenerator& openHab, const QByteArray& bytes)
 {
     OpenHabGenerator::ItemsContent items = openHab.parseItems(bytes);
-    openHab.slGroups = std::move(items.groups);
+    openHab.groupNames = std::move(items.groups);
     openHab.groupLabels = std::move(items.groupLabels);
     return std::move(items.rows);
 }
@@ -84,14 +84,14 @@ inline QString CheckLoader(const QByteArray& input)
     openHab.projectPath = project.projectDir();
     openHab.projectName = QStringLiteral("Fuzz");
     const Rows loaded = load(openHab, input);
-    const QStringList groups = openHab.slGroups;
+    const QStringList groups = openHab.groupNames;
     const GroupLabels labels = openHab.groupLabels;
     const QByteArray saved = save(openHab, loaded);
     const Rows reloaded = load(openHab, saved);
-    if (reloaded != loaded || openHab.slGroups != groups || openHab.groupLabels != labels)
+    if (reloaded != loaded || openHab.groupNames != groups || openHab.groupLabels != labels)
         return QStringLiteral("loaded as\n%1\nsaved as\n%2\nloaded again as\n%3")
             .arg(describe(loaded, groups, labels), QString::fromUtf8(saved),
-                 describe(reloaded, openHab.slGroups, openHab.groupLabels));
+                 describe(reloaded, openHab.groupNames, openHab.groupLabels));
     const QByteArray savedAgain = save(openHab, reloaded);
     if (savedAgain != saved)
         return QStringLiteral("saved as\n%1\nthen as\n%2")

@@ -229,9 +229,9 @@ int CliBus::failed(BusError error, const QString& detail)
     return Failure;
 }
 
-QString CliBus::kindCaption(int iType) const
+QString CliBus::kindCaption(int kind) const
 {
-    return ::kindCaption(m_language, iType);
+    return ::kindCaption(m_language, kind);
 }
 
 FunctionEntry CliBus::listEntry(const BusDevice& device) const

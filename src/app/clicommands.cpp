@@ -483,7 +483,7 @@ QString CliCommands::projectFolder(const Workspace& workspace, const QString& pr
     const QFileInfo info(project);
     const QString canonical = info.canonicalFilePath();
     if (!info.isDir() || canonical.isEmpty() ||
-        canonical == QFileInfo(workspace.sCfgDir()).canonicalFilePath())
+        canonical == QFileInfo(workspace.configDir()).canonicalFilePath())
         return {};
     const QDir folder(canonical);
     if (!holdsProject(folder) || isBackupFolder(folder))
@@ -713,19 +713,19 @@ int CliCommands::transfer(CliSession& session, const QStringList&, TransferMode 
     TerminalTransferView view(address, mode, session.prompts, language, m_err,
                               Captions::text(language, Captions::RebootNote));
     GatewayTransfer transfer(session.openHab, language, view, settings);
-    bool bOk = false;
+    bool ok = false;
     {
         const CtrlCGuard ctrlC;
-        bOk = (mode != TransferMode::Send || transfer.ConfirmSend()) && transfer.runTransfer();
+        ok = (mode != TransferMode::Send || transfer.ConfirmSend()) && transfer.runTransfer();
     }
-    session.prompts.information(language.getMsg(bOk ? Msg::TransferSucceeded : Msg::TransferFailed));
-    if (bOk && mode == TransferMode::Send)
+    session.prompts.information(language.getMsg(ok ? Msg::TransferSucceeded : Msg::TransferFailed));
+    if (ok && mode == TransferMode::Send)
         session.prompts.information(Captions::text(language, Captions::RefreshNote));
     // The main window opens the project again after every receive, whatever its outcome: the
     // received files are loaded at once, and one the program cannot read is reported now.
     if (mode == TransferMode::Receive && !openProject(session))
         return Failure;
-    return bOk ? Success : Failure;
+    return ok ? Success : Failure;
 }
 
 int CliCommands::backups(CliSession& session, const QStringList&)

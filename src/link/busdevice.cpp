@@ -117,11 +117,11 @@ std::optional<BusDevice> deviceOfFrame(const QByteArray& frame)
     return device;
 }
 
-bool deviceFitsKind(const BusDevice& device, int iType)
+bool deviceFitsKind(const BusDevice& device, int kind)
 {
     if (device.kind == FunctionEntry::Switch || device.kind == FunctionEntry::Dimmer)
-        return iType == FunctionEntry::Switch || iType == FunctionEntry::Dimmer;
-    return device.kind == iType;
+        return kind == FunctionEntry::Switch || kind == FunctionEntry::Dimmer;
+    return device.kind == kind;
 }
 
 QString kindCaption(const Language& language, int kind)

@@ -37,8 +37,8 @@ struct BusDevice
 // problem, never with a different address.
 std::optional<BusDevice> deviceOfFrame(const QByteArray& frame);
 
-// Whether the device fits a function of kind iType: a light point fits a light and a dimmer.
-bool deviceFitsKind(const BusDevice& device, int iType);
+// Whether the device fits a function of kind kind: a light point fits a light and a dimmer.
+bool deviceFitsKind(const BusDevice& device, int kind);
 
 // The kind as the function editor's kind buttons name it (their captions, CaptionTag::LightKind to
 // GroupSceneKind).

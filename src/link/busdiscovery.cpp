@@ -10,10 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isLightOrActuator(int iType)
+bool isLightOrActuator(int kind)
 {
-    return iType == FunctionEntry::Switch || iType == FunctionEntry::Dimmer ||
-           iType == FunctionEntry::Automation;
+    return kind == FunctionEntry::Switch || kind == FunctionEntry::Dimmer ||
+           kind == FunctionEntry::Automation;
 }
 
 // What identifies a point-to-point address on the bus: the kind of device (light point or

@@ -13,10 +13,10 @@ BusLearn::BusLearn(QObject* parent) : QObject(parent)
 
 BusLearn::~BusLearn() = default;
 
-void BusLearn::start(const BusServer& server, int iType, int limitMs)
+void BusLearn::start(const BusServer& server, int kind, int limitMs)
 {
     stop();
-    m_iType = iType;
+    m_iType = kind;
     m_session = new OwnSession(OwnSession::Kind::Event, this);
     connect(m_session, &OwnSession::opened, this, &BusLearn::listening);
     connect(m_session, &OwnSession::eventFrame, this, &BusLearn::onFrame);

@@ -24,9 +24,9 @@ public:
     explicit BusLearn(QObject* parent = nullptr);
     ~BusLearn() override;
 
-    // iType: the kind the device must fit, or anyKind; limitMs: the whole wait for a key press,
+    // kind: the kind the device must fit, or anyKind; limitMs: the whole wait for a key press,
     // counted from the start.
-    void start(const BusServer& server, int iType, int limitMs = defaultLimitMs);
+    void start(const BusServer& server, int kind, int limitMs = defaultLimitMs);
     void cancel();
     bool isRunning() const { return m_session != nullptr; }
 

@@ -235,7 +235,7 @@ private:
         }
         memberships = names.join(GroupSeparator);
         for (const QString& name : names) {
-            if (!m_openHab.slGroups.contains(name))
+            if (!m_openHab.groupNames.contains(name))
                 return missingGroup(name, input.label);
         }
         return {};

@@ -36,7 +36,7 @@ FileErrors OpenHabGenerator::saveItems(const QList<FunctionEntry>& rows)
 
 QList<std::pair<QString, GeneratedText>> OpenHabGenerator::itemFiles(const QList<FunctionEntry>& rows) const
 {
-    SitemapBuilder sitemap(m_language, !ProjectIni(projectPath).groupByRooms(), slGroups, groupLabels);
+    SitemapBuilder sitemap(m_language, !ProjectIni(projectPath).groupByRooms(), groupNames, groupLabels);
     RulesBuilder rules(rows);
     QStringList exposed;
     const GeneratedText items = itemsFile(rows, [&](const FunctionEntry& row, const ItemLines& lines) {
@@ -55,7 +55,7 @@ GeneratedText OpenHabGenerator::itemsFile(const QList<FunctionEntry>& rows, cons
 {
     GeneratedText items;
     items.add(ItemsGroupsHeading);
-    for (const QString& group : slGroups)
+    for (const QString& group : groupNames)
         items.add(groupItemLine(group, groupLabels));
     items.add(QString());
     items.add(ItemsFunctionsHeading);
@@ -99,15 +99,15 @@ OpenHabGenerator::ItemLines OpenHabGenerator::buildItemLine(const FunctionEntry&
     return lines;
 }
 
-QString OpenHabGenerator::busWhere(int iType, const QString& sAdr, int localBus, int cenVariant)
+QString OpenHabGenerator::busWhere(int kind, const QString& address, int localBus, int cenVariant)
 {
-    QString where = sAdr;
+    QString where = address;
     for (const QChar separator : {u',', u'.'}) {
         const qsizetype at = where.indexOf(separator);
         if (at >= 0)
             where.remove(at, 1);
     }
-    const bool cenPlus = iType == FunctionEntry::CenScene && (cenVariant == 1 || cenVariant == 2);
+    const bool cenPlus = kind == FunctionEntry::CenScene && (cenVariant == 1 || cenVariant == 2);
     if (cenPlus)
         where.prepend(u'2');
     if (localBus > 0)
@@ -115,31 +115,30 @@ QString OpenHabGenerator::busWhere(int iType, const QString& sAdr, int localBus,
     return where;
 }
 
-QString OpenHabGenerator::keyFrame(int iType, const QString& sAdr, const QString& cenKey, int localBus,
+QString OpenHabGenerator::keyFrame(int kind, const QString& address, const QString& cenKey, int localBus,
                                    int cenVariant)
 {
     QString head = u"*0*"_s;
     QString key = cenKey;
-    if (iType == FunctionEntry::CenScene) {
+    if (kind == FunctionEntry::CenScene) {
         head = cenVariant == 1 ? u"*25*21#"_s : cenVariant == 2 ? u"*25*23#"_s : u"*15*"_s;
         if (key.size() == 1)
             key.prepend(u'0');
     }
-    return head + key + u'*' + busWhere(iType, sAdr, localBus, cenVariant) + u"##"_s;
+    return head + key + u'*' + busWhere(kind, address, localBus, cenVariant) + u"##"_s;
 }
 
-QString OpenHabGenerator::buildBinding(int iType, const QString& sAdr, const QString& cenKey, int localBus,
+QString OpenHabGenerator::buildBinding(int kind, const QString& address, const QString& cenKey, int localBus,
                                        int cenVariant)
 {
-    if (iType == FunctionEntry::Switch || iType == FunctionEntry::Dimmer ||
-        iType == FunctionEntry::Automation) {
-        const QString who = iType == FunctionEntry::Automation ? u"2"_s : u"1"_s;
+    if (kind == FunctionEntry::Switch || kind == FunctionEntry::Dimmer || kind == FunctionEntry::Automation) {
+        const QString who = kind == FunctionEntry::Automation ? u"2"_s : u"1"_s;
         return u"bticino=\"if=webserver;who="_s + who + u";what=0;where="_s +
-               busWhere(iType, sAdr, localBus, cenVariant) + u'"';
+               busWhere(kind, address, localBus, cenVariant) + u'"';
     }
 
     // CEN scenes and scenario modules go out as a whole OpenWebNet frame, the same on ON and OFF.
-    const QString frame = keyFrame(iType, sAdr, cenKey, localBus, cenVariant);
+    const QString frame = keyFrame(kind, address, cenKey, localBus, cenVariant);
     return u"mqtt=\">[cmdbroker:bticino/cmd/set:command:ON:"_s + frame +
            u"],>[cmdbroker:bticino/cmd/set:command:OFF:"_s + frame + u"]\",autoupdate=\"false\""_s;
 }

@@ -284,12 +284,12 @@ FileErrors OpenHabGenerator::loadFiles(FunctionList& lv, LoadMode mode)
         errors << generateCloudkey();
 
     lv.clear();
-    slGroups.clear();
+    groupNames.clear();
     groupLabels.clear();
     // The rows are handed to the list at once: a list shown in a view would otherwise announce
     // every single row.
     ItemsContent items = parseItems(readBytes(projectFile(ItemsFile)));
-    slGroups = std::move(items.groups);
+    groupNames = std::move(items.groups);
     groupLabels = std::move(items.groupLabels);
     lv.setGroupLabels(groupLabels);
     itemsFileReport = items.report;
@@ -298,7 +298,7 @@ FileErrors OpenHabGenerator::loadFiles(FunctionList& lv, LoadMode mode)
     // mqtt.cfg is installation data that the program never writes; a project that lost it gets
     // the template again, but one that has it keeps its own.
     const QString mqtt = projectFile(MqttFile);
-    QFile mqttTemplate(sCfgDir() + MqttFile);
+    QFile mqttTemplate(configDir() + MqttFile);
     if (repair && !QFile::exists(mqtt) && mqttTemplate.open(QIODevice::ReadOnly)) {
         if (const std::optional<QString> failure = writeWholeFile(mqtt, mqttTemplate.readAll()))
             errors << FileError{QDir::toNativeSeparators(mqtt), *failure};

@@ -90,7 +90,7 @@ QString lfText(const QStringList& lines)
 OpenHab5Export::OpenHab5Export(const OpenHabGenerator& openHab, const QList<FunctionEntry>& rows)
     : m_openHab(openHab)
 {
-    for (const QString& group : openHab.slGroups) {
+    for (const QString& group : openHab.groupNames) {
         if (isValidGroupName(group) && !m_groups.contains(group))
             m_groups << group;
     }

@@ -30,7 +30,7 @@ struct ProjectValues
     bool hmac = false;
     bool reboot = false;
     bool settime = false;
-    QStringList slGroups;
+    QStringList groupNames;
     GroupLabels groupLabels;
 };
 
@@ -70,7 +70,7 @@ public:
     const ProjectValues& projectValues() const { return *this; }
     void setProjectValues(const ProjectValues& values) { static_cast<ProjectValues&>(*this) = values; }
 
-    const QString& sCfgDir() const { return m_cfgDir; }
+    const QString& configDir() const { return m_cfgDir; }
     const Language& language() const { return m_language; }
 
     // Reads a whole UTF-8 text file (BOM skipped) split at CR LF, LF or CR. With keyValues only the
@@ -95,9 +95,9 @@ public:
 
     // The OpenWebNet address (WHERE) of a function as its binding names it: the stored form
     // without its dot, "2" in front for a CEN+ key, "#4#0<bus>" after it on a local bus.
-    static QString busWhere(int iType, const QString& sAdr, int localBus, int cenVariant);
+    static QString busWhere(int kind, const QString& address, int localBus, int cenVariant);
     // The whole frame that a CEN scene or scenario module sends when it is switched.
-    static QString keyFrame(int iType, const QString& sAdr, const QString& cenKey, int localBus,
+    static QString keyFrame(int kind, const QString& address, const QString& cenKey, int localBus,
                             int cenVariant);
 
     // Rewrites bticino.items, openhabcloud.cfg, bticino.rules and bticino.sitemap from the rows. All
@@ -184,7 +184,7 @@ private:
     // The items file, calling visit with each row that has an item and its lines.
     using ItemVisitor = std::function<void(const FunctionEntry&, const ItemLines&)>;
     GeneratedText itemsFile(const QList<FunctionEntry>& rows, const ItemVisitor& visit) const;
-    static QString buildBinding(int iType, const QString& sAdr, const QString& cenKey, int localBus,
+    static QString buildBinding(int kind, const QString& address, const QString& cenKey, int localBus,
                                 int cenVariant);
     static QStringList buildCloudFile(const QStringList& exposed);
     // Writes the (file name, lines) pairs into the project folder as one change: all of them or,

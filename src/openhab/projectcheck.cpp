@@ -60,14 +60,15 @@ QString busNumber(QStringView text)
 // group its number, whatever zeros they were written with ("1.1" and "01.01", "#12" and "#012").
 // An area or the general address is compared as written: the loader reads "05" as a point-to-point
 // address, "0005" as another, and "5" as an area, so zeros there change the meaning.
-QString busAddress(const QString& sAdr)
+QString busAddress(const QString& address)
 {
-    const qsizetype dot = sAdr.indexOf(u'.');
+    const qsizetype dot = address.indexOf(u'.');
     if (dot >= 0)
-        return busNumber(QStringView(sAdr).left(dot)) + u'.' + busNumber(QStringView(sAdr).sliced(dot + 1));
-    if (sAdr.startsWith(u'#'))
-        return u'#' + busNumber(QStringView(sAdr).sliced(1));
-    return sAdr;
+        return busNumber(QStringView(address).left(dot)) + u'.' +
+               busNumber(QStringView(address).sliced(dot + 1));
+    if (address.startsWith(u'#'))
+        return u'#' + busNumber(QStringView(address).sliced(1));
+    return address;
 }
 
 } // namespace
@@ -168,7 +169,7 @@ void ProjectCheck::missingGroups(QStringList& problems) const
             used.insert(name);
     }
     QSet<QStringView> declared;
-    for (const QString& name : m_openHab.slGroups) {
+    for (const QString& name : m_openHab.groupNames) {
         if (used.contains(name))
             declared.insert(name);
     }
@@ -226,7 +227,7 @@ void ProjectCheck::rejectedByOpenHab(QStringList& problems) const
     const auto reject = [&](const QString& what, const QString& piece) {
         problems << m_language.getMsg(Msg::CheckRejectedByOpenHab, what, quoted(piece));
     };
-    for (const QString& name : m_openHab.slGroups) {
+    for (const QString& name : m_openHab.groupNames) {
         if (!isValidGroupName(name))
             reject(groupNamed(name), name);
     }
@@ -255,7 +256,7 @@ bool ProjectCheck::saveAndLoad(QStringList& problems)
         return false;
     }
     // A generator of its own, so that nothing of the open project changes.
-    OpenHabGenerator probe(m_language, m_openHab.sCfgDir());
+    OpenHabGenerator probe(m_language, m_openHab.configDir());
     probe.setProjectValues(m_openHab.projectValues());
     probe.projectPath = folder.path() + u'/';
     FileErrors errors = probe.saveCfg();
@@ -275,9 +276,9 @@ bool ProjectCheck::saveAndLoad(QStringList& problems)
     }
 
     // Usually the very same list comes back, and comparing it costs less than hashing it.
-    if (probe.slGroups != m_openHab.slGroups || probe.groupLabels != m_openHab.groupLabels) {
-        const QSet<QString> loadedGroups(probe.slGroups.cbegin(), probe.slGroups.cend());
-        for (const QString& group : m_openHab.slGroups) {
+    if (probe.groupNames != m_openHab.groupNames || probe.groupLabels != m_openHab.groupLabels) {
+        const QSet<QString> loadedGroups(probe.groupNames.cbegin(), probe.groupNames.cend());
+        for (const QString& group : m_openHab.groupNames) {
             if (!loadedGroups.contains(group) ||
                 probe.groupLabels.value(group) != m_openHab.groupLabels.value(group))
                 problems << m_language.getMsg(Msg::CheckLostOnSave, groupNamed(group));

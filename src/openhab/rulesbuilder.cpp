@@ -141,9 +141,9 @@ const RuleTemplate homeValueTemplate(homeValueLines);
 const RuleTemplate alexaValueTemplate(alexaValueLines);
 const RuleTemplate automationRuleTailTemplate(automationRuleTail);
 
-void addSendCommand(GeneratedText& lines, const QString& sAlias, QStringView command)
+void addSendCommand(GeneratedText& lines, const QString& alias, QStringView command)
 {
-    lines.add(u"    sendCommand("_s + sAlias + u", "_s + command + u")"_s);
+    lines.add(u"    sendCommand("_s + alias + u", "_s + command + u")"_s);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-SitemapBuilder::SitemapBuilder(const Language& language, bool kindFrames, const QStringList& slGroups,
+SitemapBuilder::SitemapBuilder(const Language& language, bool kindFrames, const QStringList& groupNames,
                                const GroupLabels& labels)
     : m_language(language), m_bKindFrames(kindFrames), m_execute(language.getMsg(Msg::Execute))
 {
@@ -21,7 +21,7 @@ SitemapBuilder::SitemapBuilder(const Language& language, bool kindFrames, const 
             m_frames.append({kindFrameLabel(kind), {}});
         return;
     }
-    for (const QString& group : slGroups) {
+    for (const QString& group : groupNames) {
         // No function belongs to a group without a name.
         if (!group.isEmpty())
             m_framesOfGroup[group].append(m_frames.size());
@@ -30,13 +30,13 @@ SitemapBuilder::SitemapBuilder(const Language& language, bool kindFrames, const 
     m_frames.append({language.getMsg(Msg::FrameGeneral), {}});
 }
 
-void SitemapBuilder::add(int iType, const QString& sAlias, const QString& rowGroups)
+void SitemapBuilder::add(int kind, const QString& alias, const QString& rowGroups)
 {
     if (!m_bKindFrames) {
         for (const qsizetype frame : groupFramesOf(rowGroups))
-            addSitemapElement(m_frames[frame].lines, iType, sAlias);
-    } else if (iType >= 0 && iType < m_frames.size()) {
-        addSitemapElement(m_frames[iType].lines, iType, sAlias);
+            addSitemapElement(m_frames[frame].lines, kind, alias);
+    } else if (kind >= 0 && kind < m_frames.size()) {
+        addSitemapElement(m_frames[kind].lines, kind, alias);
     }
 }
 
@@ -58,28 +58,28 @@ GeneratedText SitemapBuilder::build(const QString& projectName) const
     return sl;
 }
 
-void SitemapBuilder::addSitemapElement(GeneratedText& lines, int iType, const QString& sAlias) const
+void SitemapBuilder::addSitemapElement(GeneratedText& lines, int kind, const QString& alias) const
 {
     // Indented for its frame.
-    switch (iType) {
+    switch (kind) {
     case FunctionEntry::Dimmer:
-        lines.add(u"    Slider item="_s + sAlias);
+        lines.add(u"    Slider item="_s + alias);
         return;
     case FunctionEntry::CenScene:
     case FunctionEntry::ScenarioModule:
-        lines.add(u"    Switch item="_s + sAlias + u" mappings=[ON=\""_s + m_execute + u"\"]"_s);
+        lines.add(u"    Switch item="_s + alias + u" mappings=[ON=\""_s + m_execute + u"\"]"_s);
         return;
     default:
-        lines.add(u"    Switch item="_s + sAlias);
+        lines.add(u"    Switch item="_s + alias);
     }
 }
 
-QString SitemapBuilder::kindFrameLabel(int iType) const
+QString SitemapBuilder::kindFrameLabel(int kind) const
 {
     static constexpr Msg labels[FunctionEntry::KindCount] = {Msg::KindLights,    Msg::KindDimmers,
                                                              Msg::KindBlinds,    Msg::KindCen,
                                                              Msg::KindScenarios, Msg::KindGroupScenes};
-    return m_language.getMsg(labels[iType]);
+    return m_language.getMsg(labels[kind]);
 }
 
 SitemapBuilder::FrameIndexes SitemapBuilder::groupFramesOf(const QString& rowGroups) const

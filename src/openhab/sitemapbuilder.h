@@ -18,13 +18,13 @@ class SitemapBuilder
 {
 public:
     // kindFrames: one frame per kind of function (layout "1"); otherwise one frame per group of
-    // slGroups and a general frame after them.
+    // groupNames and a general frame after them.
     // A group frame is labelled with the group's label.
-    SitemapBuilder(const Language& language, bool kindFrames, const QStringList& slGroups,
+    SitemapBuilder(const Language& language, bool kindFrames, const QStringList& groupNames,
                    const GroupLabels& labels);
 
     // Files the element of one function under its frame(s).
-    void add(int iType, const QString& sAlias, const QString& rowGroups);
+    void add(int kind, const QString& alias, const QString& rowGroups);
     // The sitemap labelled projectName; no lines at all when no frame holds an element.
     GeneratedText build(const QString& projectName) const;
 
@@ -36,8 +36,8 @@ private:
     };
 
     // Appends the function's element to a frame's lines.
-    void addSitemapElement(GeneratedText& lines, int iType, const QString& sAlias) const;
-    QString kindFrameLabel(int iType) const;
+    void addSitemapElement(GeneratedText& lines, int kind, const QString& alias) const;
+    QString kindFrameLabel(int kind) const;
     // The frames of the group layout that show a function of the groups text rowGroups.
     using FrameIndexes = QVarLengthArray<qsizetype, 8>;
     FrameIndexes groupFramesOf(const QString& rowGroups) const;

@@ -286,7 +286,7 @@ void BusMenu::update()
     // Translated each time the menu opens, so a change of language shows at once.
     pmTestFunction->setText(m_program.language.getMsg(Msg::TestFunction));
     pmFindDevices->setText(m_program.language.getMsg(Msg::FindDevices));
-    const bool bProject = m_program.workspace && !m_program.workspace->selectedProject().isEmpty();
-    pmTestFunction->setEnabled(bProject && m_window.lvItems->selectedRow() >= 0);
-    pmFindDevices->setEnabled(bProject);
+    const bool inProject = m_program.workspace && !m_program.workspace->selectedProject().isEmpty();
+    pmTestFunction->setEnabled(inProject && m_window.lvItems->selectedRow() >= 0);
+    pmFindDevices->setEnabled(inProject);
 }

@@ -414,9 +414,9 @@ void FunctionEditor::showDevice(const BusDevice& device)
         cbCEN->setCurrentIndex(device.cen);
 }
 
-void FunctionEditor::pressKind(int iType)
+void FunctionEditor::pressKind(int kind)
 {
-    if (QAbstractButton* button = m_kinds->button(iType))
+    if (QAbstractButton* button = m_kinds->button(kind))
         button->setChecked(true);
 }
 
@@ -512,25 +512,25 @@ void FunctionEditor::btnArtClick()
 
 void FunctionEditor::applyKind()
 {
-    const int iType = kind();
-    const bool keyDriven = iType == FunctionEntry::CenScene || iType == FunctionEntry::ScenarioModule;
+    const int kind = this->kind();
+    const bool keyDriven = kind == FunctionEntry::CenScene || kind == FunctionEntry::ScenarioModule;
     lblCENKey->setVisible(keyDriven);
     edCENKey->setVisible(keyDriven);
-    cbCEN->setVisible(iType == FunctionEntry::CenScene);
-    gbSzenen->setVisible(iType != FunctionEntry::GroupScene);
-    gbSzene->setVisible(iType == FunctionEntry::GroupScene);
-    gbAdr->setVisible(iType != FunctionEntry::GroupScene);
+    cbCEN->setVisible(kind == FunctionEntry::CenScene);
+    gbSzenen->setVisible(kind != FunctionEntry::GroupScene);
+    gbSzene->setVisible(kind == FunctionEntry::GroupScene);
+    gbAdr->setVisible(kind != FunctionEntry::GroupScene);
 
     fillAddressLists();
     updateVoiceHint();
 
-    gbScene->setVisible(iType == FunctionEntry::ScenarioModule);
+    gbScene->setVisible(kind == FunctionEntry::ScenarioModule);
     gbScene->setCaption(m_program.language.getMsg(Msg::ScenarioExample));
-    gbMH->setVisible(iType == FunctionEntry::CenScene);
+    gbMH->setVisible(kind == FunctionEntry::CenScene);
     gbMH->setCaption(m_program.language.getMsg(Msg::CenExample));
-    gbDimmer->setVisible(iType == FunctionEntry::Dimmer);
+    gbDimmer->setVisible(kind == FunctionEntry::Dimmer);
     gbDimmer->setCaption(m_program.language.getMsg(Msg::DimmerExample));
-    gbAkt->setVisible(iType == FunctionEntry::Switch || iType == FunctionEntry::Automation);
+    gbAkt->setVisible(kind == FunctionEntry::Switch || kind == FunctionEntry::Automation);
     gbAkt->setCaption(m_program.language.getMsg(Msg::LightExample));
 }
 
@@ -539,20 +539,20 @@ void FunctionEditor::fillAddressLists()
     const int adrArt = cbAdrArt->currentIndex();
     const int bus = cbBus->currentIndex();
     const int cen = cbCEN->currentIndex();
-    const int iType = kind();
+    const int kind = this->kind();
 
     {
         // The list is rebuilt in steps; only the final selection counts.
         const QSignalBlocker quiet(cbAdrArt);
         cbAdrArt->clear();
-        const int entries = iType == FunctionEntry::GroupScene ? 0
-                            : iType == FunctionEntry::CenScene || iType == FunctionEntry::ScenarioModule
+        const int entries = kind == FunctionEntry::GroupScene ? 0
+                            : kind == FunctionEntry::CenScene || kind == FunctionEntry::ScenarioModule
                                 ? 1
                                 : int(std::size(addressKinds));
         for (int entry = 0; entry < entries; ++entry)
             cbAdrArt->addItem(m_program.language.getMsg(addressKinds[entry]) +
                               addressKindSuffixes[entry].toString());
-        if (iType == FunctionEntry::GroupScene)
+        if (kind == FunctionEntry::GroupScene)
             return;
         cbAdrArt->setCurrentIndex(adrArt >= 0 && adrArt < entries ? adrArt : 0);
     }
@@ -583,7 +583,7 @@ void FunctionEditor::cbAdrArtChange()
 void FunctionEditor::fillGroupList()
 {
     lbGruppe->clear();
-    for (const QString& name : std::as_const(m_program.openHab.slGroups))
+    for (const QString& name : std::as_const(m_program.openHab.groupNames))
         addGroupEntry(lbGruppe, name, m_program.openHab.groupLabels);
 }
 
@@ -621,14 +621,14 @@ void FunctionEditor::selectSceneGroup(const QString& name)
 
 void FunctionEditor::updateVoiceHint()
 {
-    const int iType = kind();
+    const int kind = this->kind();
     lblAlexaAuto->setVisible(tsSprache->isChecked());
     const Msg command =
-        iType == FunctionEntry::Automation && tsHome->isChecked() ? siriCommand : voiceCommands[iType];
+        kind == FunctionEntry::Automation && tsHome->isChecked() ? siriCommand : voiceCommands[kind];
     lblAlexaAuto->setText(withOneQuotePair(m_program.language.getMsg(command, edBez->text())));
     // A label too long for the reserved lines is read whole in the tooltip.
     lblAlexaAuto->setToolTip(lblAlexaAuto->text());
-    const bool siriChoice = iType == FunctionEntry::Automation && tsSprache->isChecked();
+    const bool siriChoice = kind == FunctionEntry::Automation && tsSprache->isChecked();
     tsHome->setVisible(siriChoice);
     lblHome->setVisible(siriChoice);
 }
@@ -673,7 +673,7 @@ void FunctionEditor::btnGroupsClick()
 
     // Names apart only in letter case are different groups: a new "keller" beside "Keller" is
     // offered, and an entry renamed in letter case only does not live on under its old spelling.
-    const QStringList& groups = m_program.openHab.slGroups;
+    const QStringList& groups = m_program.openHab.groupNames;
     const GroupLabels& labels = m_program.openHab.groupLabels;
     for (const QString& name : groups) {
         if (groupEntry(name, 0) < 0)
@@ -694,9 +694,9 @@ void FunctionEditor::btnGroupsClick()
         selectSceneGroup(sceneGroup);
 }
 
-QString FunctionEditor::validateInput(int iType)
+QString FunctionEditor::validateInput(int kind)
 {
-    FunctionCheck::Input input{iType,
+    FunctionCheck::Input input{kind,
                                edBez->text(),
                                edAdresse->text(),
                                edCENKey->text(),
@@ -704,7 +704,7 @@ QString FunctionEditor::validateInput(int iType)
                                cbSzene->currentIndex() >= 0};
     const std::optional<Problem> problem = FunctionCheck::validate(input);
     const QString error = problem ? problem->text(m_program.language) : QString();
-    if (iType != FunctionEntry::GroupScene) {
+    if (kind != FunctionEntry::GroupScene) {
         edCENKey->setText(input.key);
         if (error.isEmpty())
             edAdresse->setText(input.address);
@@ -724,15 +724,15 @@ QString FunctionEditor::checkedGroups() const
 
 void FunctionEditor::btnSaveClick()
 {
-    const int iType = kind();
-    const QString error = validateInput(iType);
+    const int kind = this->kind();
+    const QString error = validateInput(kind);
     if (!error.isEmpty()) {
         m_program.prompts.error(error);
         return;
     }
 
     QString rowGroups;
-    if (iType == FunctionEntry::GroupScene)
+    if (kind == FunctionEntry::GroupScene)
         rowGroups = cbSzene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
                                                  : cbSzene->currentData().toString();
     else
@@ -740,7 +740,7 @@ void FunctionEditor::btnSaveClick()
 
     using Voice = FunctionEntry::Voice;
     Voice voice = Voice::None;
-    if (tsSprache->isChecked() && iType == FunctionEntry::Automation)
+    if (tsSprache->isChecked() && kind == FunctionEntry::Automation)
         voice = tsHome->isChecked() ? Voice::Home : Voice::Alexa;
     else if (tsSprache->isChecked())
         voice = Voice::On;
@@ -750,7 +750,7 @@ void FunctionEditor::btnSaveClick()
                                       .address = edAdresse->text(),
                                       .groups = rowGroups,
                                       .key = edCENKey->text(),
-                                      .kind = iType,
+                                      .kind = kind,
                                       .bus = cbBus->currentIndex(),
                                       .cen = cbCEN->currentIndex(),
                                       .voice = voice,

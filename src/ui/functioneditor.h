@@ -128,11 +128,11 @@ private:
     void markRowGroups();
     int groupEntry(const QString& name, int from) const;
     void btnGroupsClick();
-    QString validateInput(int iType);
+    QString validateInput(int kind);
     void btnSaveClick();
     void saveItems(const FunctionList& lv);
 
-    void pressKind(int iType);
+    void pressKind(int kind);
     QString checkedGroups() const;
 
     Program& m_program;

@@ -73,7 +73,7 @@ bool GroupEditor::doEdit(FunctionList& lv)
     m_rows = lv.entries();
     const GroupLabels& labels = m_program.openHab.groupLabels;
     lbGruppe->clear();
-    for (const QString& name : sortedGroupNames(m_program.openHab.slGroups, labels))
+    for (const QString& name : sortedGroupNames(m_program.openHab.groupNames, labels))
         lbGruppe->addItem(newEntry({name, labels.value(name)}));
     if (exec() != QDialog::Accepted)
         return false;
@@ -216,7 +216,7 @@ void GroupEditor::btnSaveClick()
     m_program.prompts.show(prepared.notices, m_program.language);
     if (!prepared.ok)
         return;
-    m_program.openHab.slGroups = groupNames();
+    m_program.openHab.groupNames = groupNames();
     m_program.openHab.groupLabels = groupLabels();
     for (const FileError& failure : m_program.openHab.saveItems(m_rows))
         m_program.prompts.error(failure.text(m_program.language));

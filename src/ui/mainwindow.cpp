@@ -478,7 +478,7 @@ void MainWindow::openSelectedProject()
 
 ProjectState MainWindow::currentState() const
 {
-    return {m_items.entries(), m_program.openHab.slGroups, m_program.openHab.groupLabels};
+    return {m_items.entries(), m_program.openHab.groupNames, m_program.openHab.groupLabels};
 }
 
 void MainWindow::recordChange()
@@ -508,7 +508,7 @@ void MainWindow::stepHistory(int direction)
 
 void MainWindow::applyState(const ProjectState& state)
 {
-    m_program.openHab.slGroups = state.groups;
+    m_program.openHab.groupNames = state.groups;
     m_program.openHab.groupLabels = state.groupLabels;
     m_items.setGroupLabels(state.groupLabels);
     m_items.setEntries(state.rows);

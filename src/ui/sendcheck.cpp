@@ -22,7 +22,7 @@ bool confirmSendAfterCheck(Program& program)
     // A generator of its own: the open project's values and list stay as they are. The rows the
     // editor built are not compared themselves, since a save and load gives some of them their
     // stored form ("1" becomes the key "01"), which is no fault the user could correct.
-    OpenHabGenerator disk(program.language, program.openHab.sCfgDir());
+    OpenHabGenerator disk(program.language, program.openHab.configDir());
     disk.projectPath = program.openHab.projectPath;
     disk.projectName = program.openHab.projectName;
     FunctionList rows;

@@ -314,7 +314,7 @@ void Workspace::clearProject(FunctionList& lv)
 {
     m_open = false;
     lv.clear();
-    m_openHab.slGroups.clear();
+    m_openHab.groupNames.clear();
     m_openHab.groupLabels.clear();
     lv.setGroupLabels({});
     m_openHab.projectPath.clear();

@@ -32,7 +32,7 @@ public:
 
     // Folders, ending with "/".
     const QString& projectsDir() const { return m_projDir; }
-    const QString& sCfgDir() const { return m_cfgDir; }
+    const QString& configDir() const { return m_cfgDir; }
     // Whether fileName would lie in projects/ (links followed): only the program's own saves may
     // write there, never an export the user aims at it.
     bool isInProjectsFolder(const QString& fileName) const;

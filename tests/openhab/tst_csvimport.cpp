@@ -69,7 +69,7 @@ void TstCsvImport::initTestCase()
 void TstCsvImport::init()
 {
     m_language.loadLanguage(u"Deutsch"_s);
-    m_openHab.slGroups = {u"EG"_s, u"OG"_s};
+    m_openHab.groupNames = {u"EG"_s, u"OG"_s};
 }
 
 void TstCsvImport::exportReadsBack_data()
@@ -90,8 +90,8 @@ void TstCsvImport::exportReadsBack()
     const QString files[] = {m_openHab.ItemsFile, m_openHab.CloudFile, m_openHab.RulesFile,
                              m_openHab.SitemapFile};
     for (run.project = 0; run.project < 300; ++run.project) {
-        m_openHab.slGroups = generator.groups();
-        QList<FunctionEntry> rows = generator.functions(m_openHab.slGroups, sizes.bounded(25));
+        m_openHab.groupNames = generator.groups();
+        QList<FunctionEntry> rows = generator.functions(m_openHab.groupNames, sizes.bounded(25));
         Vocabulary::renumberAliases(rows);
         QVERIFY(m_openHab.saveItems(rows).isEmpty());
         QByteArray saved[std::size(files)];

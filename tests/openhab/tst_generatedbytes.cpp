@@ -122,8 +122,8 @@ void TstGeneratedBytes::addGeneratedProjects(Sums& sums, const QString& layout, 
     FunctionListGenerator generator(openHab, Seed);
     QRandomGenerator sizes(Seed);
     for (int project = 0; project < ProjectsPerCase; ++project) {
-        openHab.slGroups = generator.groups();
-        const QList<FunctionEntry> rows = generator.functions(openHab.slGroups, sizes.bounded(25));
+        openHab.groupNames = generator.groups();
+        const QList<FunctionEntry> rows = generator.functions(openHab.groupNames, sizes.bounded(25));
         QVERIFY(openHab.saveItems(rows).isEmpty());
         const QString key =
             u"layout"_s + layout + u'-' + language + u'/' + QString::number(project).rightJustified(2, u'0');

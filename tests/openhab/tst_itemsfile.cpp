@@ -69,7 +69,7 @@ FunctionEntry TestItemsFile::entry(int kind, const QString& label, const QString
 
 void TestItemsFile::workedExample()
 {
-    m_gen->slGroups = {u"Erdgeschoss"_s, u"Lichter"_s};
+    m_gen->groupNames = {u"Erdgeschoss"_s, u"Lichter"_s};
     // Address 01.12 with voice control; 1.5 on local bus 2; the bus group #3 under Alexa; CEN key 1,
     // CEN+ short press on 01.15 with voice control; a reversing scene for Erdgeschoss.
     const QList<FunctionEntry> rows = {

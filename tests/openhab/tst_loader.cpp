@@ -134,7 +134,7 @@ void TstLoader::workedExample()
         }));
     m_openHab.loadFiles(m_list);
 
-    QCOMPARE(m_openHab.slGroups, QStringList({u"Erdgeschoss"_s, u"Lichter"_s}));
+    QCOMPARE(m_openHab.groupNames, QStringList({u"Erdgeschoss"_s, u"Lichter"_s}));
     QCOMPARE(describe(m_list), QStringList({
                                    u"0|SWITCH_1|Küche|01.12||Ja|Erdgeschoss, Lichter|Nein"_s,
                                    u"1|DIMMER_2|Esszimmer|1.5 (2)||||Nein"_s,
@@ -245,7 +245,7 @@ void TstLoader::itemLines()
     QFETCH(QStringList, items);
     write(m_openHab.ItemsFile, lines(items));
     m_openHab.loadFiles(m_list);
-    QTEST(m_openHab.slGroups, "groups");
+    QTEST(m_openHab.groupNames, "groups");
     QTEST(describe(m_list), "entries");
 }
 
@@ -278,7 +278,7 @@ void TstLoader::groupLabels()
     QFETCH(QString, label);
     write(m_openHab.ItemsFile, lines({line}));
     m_openHab.loadFiles(m_list);
-    QCOMPARE(m_openHab.slGroups, QStringList{name});
+    QCOMPARE(m_openHab.groupNames, QStringList{name});
     QCOMPARE(m_openHab.groupLabels.value(name), label);
     const QString saved = m_openHab.itemFiles(m_list.entries()).constFirst().second.text();
     QVERIFY2(saved.contains(u'\n' + line + u'\r'), qPrintable(saved));
@@ -389,7 +389,7 @@ void TstLoader::unreadableFile()
 
     m_openHab.serverIP = m_openHab.uuid = m_openHab.secret = u"old"_s;
     m_openHab.hmac = false;
-    m_openHab.slGroups = QStringList{u"Alt"_s};
+    m_openHab.groupNames = QStringList{u"Alt"_s};
     FunctionEntry old;
     old.label = u"Alt"_s;
     m_list.setEntries({old});
@@ -408,7 +408,7 @@ void TstLoader::unreadableFile()
     QCOMPARE(m_openHab.uuid, stepsDone >= 2 ? u"new uuid"_s : u"old"_s);
     QCOMPARE(m_openHab.secret, stepsDone >= 3 ? u"new secret"_s : u"old"_s);
     QCOMPARE(m_list.count(), stepsDone >= 3 ? 0 : 1);
-    QCOMPARE(m_openHab.slGroups.size(), stepsDone >= 3 ? 0 : 1);
+    QCOMPARE(m_openHab.groupNames.size(), stepsDone >= 3 ? 0 : 1);
     QVERIFY(!QFile::exists(file(m_openHab.MqttFile)));
 }
 

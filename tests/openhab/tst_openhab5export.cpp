@@ -237,7 +237,7 @@ void TestOpenHab5Export::init()
     m_fixture = std::make_unique<GermanGenerator>();
     OpenHabGenerator& gen = m_fixture->gen;
     gen.projectName = u"Haus \"Müller\""_s;
-    gen.slGroups = {u"Erdgeschoss"_s, u"Garten"_s, u"Erd geschoss"_s, u"Garten"_s};
+    gen.groupNames = {u"Erdgeschoss"_s, u"Garten"_s, u"Erd geschoss"_s, u"Garten"_s};
     gen.groupLabels = {{u"Garten"_s, u"Garten \"hinten\""_s}};
     gen.serverIP = u"192.168.1.35"_s;
     gen.serverPort = u"20000"_s;

@@ -68,7 +68,7 @@ void TstProjectCheck::init()
     m_language.loadLanguage(u"Deutsch"_s);
     m_openHab.projectName = u"Haus"_s;
     m_openHab.projectPath = m_project.path() + u'/';
-    m_openHab.slGroups = QStringList{u"EG"_s, u"OG"_s};
+    m_openHab.groupNames = QStringList{u"EG"_s, u"OG"_s};
 }
 
 QStringList TstProjectCheck::check(const QList<TRow>& rows)
@@ -153,7 +153,7 @@ void TstProjectCheck::findings()
     QFETCH(QString, project);
     QFETCH(QStringList, expected);
 
-    m_openHab.slGroups = groups;
+    m_openHab.groupNames = groups;
     m_openHab.projectName = project;
     const QStringList problems = check(rows);
     if (problems != expected)

@@ -114,8 +114,8 @@ void TstRoundtrip::saveLoadSave()
 
     for (run.project = 0; run.project < projects; ++run.project) {
         m_language.loadLanguage(u"Deutsch"_s);
-        m_openHab.slGroups = generator.groups();
-        const QStringList groups = m_openHab.slGroups;
+        m_openHab.groupNames = generator.groups();
+        const QStringList groups = m_openHab.groupNames;
         const QList<FunctionEntry> rows = generator.functions(groups, sizes.bounded(25));
         QVERIFY(m_openHab.saveItems(rows).isEmpty());
         QByteArray saved[std::size(files)];
@@ -124,7 +124,7 @@ void TstRoundtrip::saveLoadSave()
 
         m_language.loadLanguage(loadLanguage);
         m_openHab.loadFiles(m_list);
-        QCOMPARE(m_openHab.slGroups, groups);
+        QCOMPARE(m_openHab.groupNames, groups);
         QCOMPARE(m_list.count(), rows.size());
         for (int i = 0; i < m_list.count(); ++i)
             QCOMPARE(describe(m_list.at(i)), describe(reloaded(rows.at(i))));

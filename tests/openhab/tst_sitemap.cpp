@@ -121,7 +121,7 @@ void TestSitemap::init()
     m_fixture = std::make_unique<GermanGenerator>();
     m_gen = &m_fixture->gen;
     m_gen->projectName = u"Haus \"Müller\""_s;
-    m_gen->slGroups = {u"Erdgeschoss"_s, u"Dach"_s, u"Lichter"_s, u"EG"_s};
+    m_gen->groupNames = {u"Erdgeschoss"_s, u"Dach"_s, u"Lichter"_s, u"EG"_s};
     m_gen->groupLabels = {{u"Lichter"_s, u"Licht \"innen\" \\ außen"_s}};
 }
 
@@ -173,7 +173,7 @@ void TestSitemap::followsLanguageAndLayoutAtEveryCall()
     OpenHabGenerator gen(language, folder.configDir());
     gen.projectPath = m_gen->projectPath;
     gen.projectName = u"Haus"_s;
-    gen.slGroups = {u"Lichter"_s};
+    gen.groupNames = {u"Lichter"_s};
     const QList<FunctionEntry> list{
         {.label = u"Flur"_s, .address = u"01.12"_s, .alias = u"DIMMER_1"_s, .kind = FunctionEntry::Dimmer},
         {.label = u"Bad"_s,

@@ -106,24 +106,24 @@ QString FunctionListGenerator::label()
 
 FunctionEntry FunctionListGenerator::function(const QStringList& groups)
 {
-    const int iType = m_random.bounded(FunctionEntry::KindCount);
+    const int kind = m_random.bounded(FunctionEntry::KindCount);
     const bool bVoice = m_random.bounded(3) != 0;
     const bool bHome = m_random.bounded(2) == 0;
     const bool reverses = m_random.bounded(2) == 0;
     const int localBus = m_random.bounded(10);
     const int cenVariant = m_random.bounded(3);
 
-    QString sAdr;
+    QString address;
     QString cenKey;
     QString rowGroups;
-    if (iType == FunctionEntry::GroupScene) {
+    if (kind == FunctionEntry::GroupScene) {
         // The hidden address and key fields keep whatever they held before.
-        sAdr = m_random.bounded(2) == 0 ? u"0.0"_s : typedAddress(0);
+        address = m_random.bounded(2) == 0 ? u"0.0"_s : typedAddress(0);
         cenKey = typedKey(99);
         const int scene = m_random.bounded(int(groups.size()) + 1);
         rowGroups = scene == 0 ? Vocabulary::StopAllBlinds.toString() : groups.at(scene - 1);
     } else {
-        std::tie(sAdr, cenKey) = checkedAddress(iType);
+        std::tie(address, cenKey) = checkedAddress(kind);
         QStringList checked;
         for (const QString& group : groups) {
             if (m_random.bounded(3) == 0)
@@ -134,17 +134,17 @@ FunctionEntry FunctionListGenerator::function(const QStringList& groups)
 
     using Voice = FunctionEntry::Voice;
     Voice voice = Voice::None;
-    if (bVoice && iType == FunctionEntry::Automation)
+    if (bVoice && kind == FunctionEntry::Automation)
         voice = bHome ? Voice::Home : Voice::Alexa;
     else if (bVoice)
         voice = Voice::On;
 
     return FunctionEntry{.label = label(),
-                         .address = sAdr,
+                         .address = address,
                          .groups = rowGroups,
                          .alias = u"NEW"_s,
                          .key = cenKey,
-                         .kind = iType,
+                         .kind = kind,
                          .bus = localBus,
                          .cen = cenVariant,
                          .voice = voice,
@@ -152,17 +152,17 @@ FunctionEntry FunctionListGenerator::function(const QStringList& groups)
         .normalized();
 }
 
-std::pair<QString, QString> FunctionListGenerator::checkedAddress(int iType)
+std::pair<QString, QString> FunctionListGenerator::checkedAddress(int kind)
 {
-    const bool bKeyed = iType == FunctionEntry::CenScene || iType == FunctionEntry::ScenarioModule;
+    const bool bKeyed = kind == FunctionEntry::CenScene || kind == FunctionEntry::ScenarioModule;
     for (;;) {
         // CEN scenes and scenario modules are offered point-to-point addresses only.
         const int addressKind = bKeyed ? 0 : m_random.bounded(4);
         const QString typed = typedAddress(addressKind);
-        const QString key = iType == FunctionEntry::CenScene         ? typedKey(99)
-                            : iType == FunctionEntry::ScenarioModule ? typedKey(16)
-                                                                     : QString();
-        if (const Result<QString> stored = BusAddress::check(typed, key, iType, AddressKind(addressKind)))
+        const QString key = kind == FunctionEntry::CenScene         ? typedKey(99)
+                            : kind == FunctionEntry::ScenarioModule ? typedKey(16)
+                                                                    : QString();
+        if (const Result<QString> stored = BusAddress::check(typed, key, kind, AddressKind(addressKind)))
             return {*stored, key};
     }
 }

@@ -111,8 +111,8 @@ void EditorSaveLoadTest::unchangedRowsComeBack()
     QRandomGenerator sizes(run.seed());
 
     for (run.project = 0; run.project < 100; ++run.project) {
-        m_openHab.slGroups = generator.groups();
-        const QStringList groups = m_openHab.slGroups;
+        m_openHab.groupNames = generator.groups();
+        const QStringList groups = m_openHab.groupNames;
         const QList<FunctionEntry> rows = generator.functions(groups, sizes.bounded(20));
         m_list.setEntries(rows);
         // The project on disk before the editor comes in; without rows nothing else writes it.
@@ -126,7 +126,7 @@ void EditorSaveLoadTest::unchangedRowsComeBack()
                      qPrintable(describe(m_list.at(i)) + u": "_s + m_prompts.shown.join(u"; "_s)));
 
         m_openHab.loadFiles(m_list);
-        QCOMPARE(m_openHab.slGroups, groups);
+        QCOMPARE(m_openHab.groupNames, groups);
         QStringList loaded;
         for (const FunctionEntry& row : m_list.entries())
             loaded << describe(row);

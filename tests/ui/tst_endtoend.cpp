@@ -225,7 +225,7 @@ void EndToEndTest::addGroup(const QString& name)
                 });
             item->btnClose->click();
         });
-    QVERIFY(program().openHab.slGroups.contains(name));
+    QVERIFY(program().openHab.groupNames.contains(name));
     QCOMPARE(m_prompts.shown, QStringList{u"prompt: Gruppe hinzufügen / Gruppenbezeichnung"_s});
     m_prompts.reset();
 }

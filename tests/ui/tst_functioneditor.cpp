@@ -541,7 +541,7 @@ void FunctionEditorTest::savingAnUnchangedRowKeepsIt()
 // A name is checked only when the row names it exactly: group 11 does not check group 1.
 void FunctionEditorTest::editMarksExactGroupNames()
 {
-    m_stack->openHab().slGroups =
+    m_stack->openHab().groupNames =
         QStringList{u"1"_s, u"11"_s, u"Erdgeschoss"_s, u"Keller"_s, u"Weinkeller"_s};
     FunctionEntry row = m_lv.at(terrasse);
     row.groups = u"Erdgeschoss, 11, Weinkeller"_s;
@@ -563,7 +563,7 @@ void FunctionEditorTest::editMarksExactGroupNames()
 // The lists show what people read; the rows keep the item names the files use.
 void FunctionEditorTest::groupsShowTheirLabels()
 {
-    m_stack->openHab().slGroups = QStringList{u"Kueche"_s, u"Keller"_s, u"Erdgeschoss"_s};
+    m_stack->openHab().groupNames = QStringList{u"Kueche"_s, u"Keller"_s, u"Erdgeschoss"_s};
     m_stack->openHab().groupLabels = {{u"Kueche"_s, u"Küche"_s}, {u"Erdgeschoss"_s, u"EG Süd"_s}};
     FunctionEntry row = m_lv.at(terrasse);
     row.groups = u"Kueche"_s;
@@ -590,7 +590,7 @@ void FunctionEditorTest::groupsShowTheirLabels()
 
 void FunctionEditorTest::sceneWhoseGroupVanished()
 {
-    m_stack->openHab().slGroups.removeAll(u"Erdgeschoss"_s);
+    m_stack->openHab().groupNames.removeAll(u"Erdgeschoss"_s);
     const FunctionEntry before = m_lv.at(erdgeschossScene);
     bool stayedOpen = false;
     edit(erdgeschossScene, [&] {
@@ -629,7 +629,7 @@ void FunctionEditorTest::sceneGroupExactSpellingFirst()
     QFETCH(QString, sceneGroup);
     QFETCH(QString, selected);
 
-    m_stack->openHab().slGroups = groups;
+    m_stack->openHab().groupNames = groups;
     FunctionEntry scene = m_lv.at(erdgeschossScene);
     scene.groups = sceneGroup;
     m_lv.replace(erdgeschossScene, scene);
@@ -763,7 +763,7 @@ void FunctionEditorTest::groupEditorChangesReachTheEditor()
         m_item->btnClose->click();
     });
 
-    QCOMPARE(m_stack->openHab().slGroups,
+    QCOMPARE(m_stack->openHab().groupNames,
              QStringList({u"Erdgeschoss"_s, u"Aussen"_s, u"Keller"_s, u"Obergeschoss"_s}));
     QCOMPARE(listed, QStringList({u"Erdgeschoss"_s, u"Obergeschoss"_s, u"Aussen"_s, u"Keller"_s}));
     QCOMPARE(checked, QStringList({u"Erdgeschoss"_s, u"Obergeschoss"_s, u"Aussen"_s}));
@@ -929,7 +929,7 @@ void FunctionEditorTest::sessionLeavesWhatTheGeneratorWrites()
     OpenHabGenerator fresh(m_stack->language(), m_stack->folder().configDir());
     fresh.projectPath = other.path() + u'/';
     fresh.projectName = m_stack->openHab().projectName;
-    fresh.slGroups = m_stack->openHab().slGroups;
+    fresh.groupNames = m_stack->openHab().groupNames;
     QVERIFY(fresh.saveItems(m_lv.entries()).isEmpty());
     for (const QString& name : savedFiles)
         QVERIFY2(readBytes(projectFile(name)) == readBytes(fresh.projectPath + name), qPrintable(name));

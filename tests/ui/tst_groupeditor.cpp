@@ -101,7 +101,7 @@ void GroupEditorTest::init()
     QVERIFY(m_stack->startWorkspace().openSelectedProject(m_lv).ok);
 
     m_lv.clear();
-    m_stack->openHab().slGroups = QStringList{u"Keller"_s, u"Erdgeschoss"_s, u"Weinkeller"_s, u"Lichter"_s};
+    m_stack->openHab().groupNames = QStringList{u"Keller"_s, u"Erdgeschoss"_s, u"Weinkeller"_s, u"Lichter"_s};
     addRow(FunctionEntry::Switch, u"Flur"_s, u"01.12"_s, u"Erdgeschoss, Keller"_s);
     addRow(FunctionEntry::Switch, u"Regal"_s, u"01.13"_s, u"Weinkeller, Keller"_s);
     addRow(FunctionEntry::Switch, u"Garage"_s, u"01.14"_s, u"Erdgeschoss"_s);
@@ -284,7 +284,7 @@ void GroupEditorTest::add()
     // The next opening reads the labels back.
     QVERIFY(m_stack->workspace().openSelectedProject(m_lv).ok);
     QStringList labels;
-    for (const QString& name : std::as_const(m_stack->openHab().slGroups))
+    for (const QString& name : std::as_const(m_stack->openHab().groupNames))
         labels << groupLabel(m_stack->openHab().groupLabels, name);
     QCOMPARE(sortedGroupNames(labels), shown);
 }
@@ -304,7 +304,7 @@ void GroupEditorTest::renameFollowsEveryRowAndScene()
     // The renamed entry stays where it was; the stored group list follows the display.
     const QStringList order = {u"Erdgeschoss"_s, u"Basement"_s, u"Lichter"_s, u"Weinkeller"_s};
     QCOMPARE(shown, order);
-    QCOMPARE(m_stack->openHab().slGroups, order);
+    QCOMPARE(m_stack->openHab().groupNames, order);
     QCOMPARE(groupsTexts(m_lv), QStringList({u"Erdgeschoss, Basement"_s, u"Weinkeller, Basement"_s,
                                              u"Erdgeschoss"_s, u"Basement"_s, u"Lichter"_s, u"_STOP_"_s}));
     QCOMPARE(m_lv.at(3).label, u"Kellerlicht"_s);
@@ -401,7 +401,7 @@ void GroupEditorTest::deleteAsksAndSparesTheGroupsOfScenes()
                      u"confirm, default No: Die Gruppe \"Weinkeller\" wird von diesen Funktionen verwendet: "
                      u"Regal. Trotzdem löschen?"_s}));
     QCOMPARE(shown, kept);
-    QCOMPARE(m_stack->openHab().slGroups, shown);
+    QCOMPARE(m_stack->openHab().groupNames, shown);
     QCOMPARE(groupsTexts(m_lv), groups);
     const QString items = QString::fromUtf8(readBytes(projectFile(u"bticino.items"_s)));
     QCOMPARE(items.contains(u"SWITCH_3 \"Garage\" <light> [\"Lighting\"]"_s), agree);
@@ -420,7 +420,7 @@ void GroupEditorTest::leavingWithoutSavingChangesNothing()
     QFETCH(int, how);
 
     const QList<FunctionEntry> rows = m_lv.entries();
-    const QStringList groups = m_stack->openHab().slGroups;
+    const QStringList groups = m_stack->openHab().groupNames;
     const QMap<QString, QByteArray> before = files();
     m_prompts.queueText(u"OG"_s);
     m_prompts.queueText(u"Basement"_s);
@@ -442,7 +442,7 @@ void GroupEditorTest::leavingWithoutSavingChangesNothing()
 
     QVERIFY(!saved);
     QCOMPARE(m_lv.entries(), rows);
-    QCOMPARE(m_stack->openHab().slGroups, groups);
+    QCOMPARE(m_stack->openHab().groupNames, groups);
     QCOMPARE(files(), before);
 }
 
@@ -457,7 +457,7 @@ void GroupEditorTest::enterSaves()
     });
 
     QVERIFY(saved);
-    QVERIFY(m_stack->openHab().slGroups.contains(u"OG"_s));
+    QVERIFY(m_stack->openHab().groupNames.contains(u"OG"_s));
 }
 
 void GroupEditorTest::saveFailureIsShown()

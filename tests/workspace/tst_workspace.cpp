@@ -179,7 +179,7 @@ void TstWorkspace::start()
 
     Workspace& ws = startWorkspace();
     QCOMPARE(ws.projectsDir(), m_stack->folder().path() + u"projects/"_s);
-    QCOMPARE(ws.sCfgDir(), m_stack->folder().path() + u"config/"_s);
+    QCOMPARE(ws.configDir(), m_stack->folder().path() + u"config/"_s);
     QCOMPARE(ws.projects(), expectedList);
     QCOMPARE(ws.projectCount(), expectedList.size());
     QCOMPARE(ws.selectedProject(), expectedOpen);
@@ -214,7 +214,7 @@ void TstWorkspace::caseVariantsOpenEachTheirOwn()
         QCOMPARE(ws.selectedProject(), name);
         QVERIFY(shown(ws.openSelectedProject(m_lv)));
         QCOMPARE(m_stack->openHab().projectPath, m_stack->folder().projectsDir() + name + u'/');
-        QCOMPARE(m_stack->openHab().slGroups, QStringList{u"G"_s + name});
+        QCOMPARE(m_stack->openHab().groupNames, QStringList{u"G"_s + name});
         QCOMPARE(settingsValue(u"LastProject"_s), name);
     }
     QVERIFY(m_prompts.shown.isEmpty());
@@ -287,7 +287,7 @@ void TstWorkspace::failedOpenLeavesNoProjectOpen()
     QVERIFY(!ws.isProjectOpen());
     QCOMPARE(ws.selectedProject(), u"Alpha"_s);
     QCOMPARE(m_lv.count(), 0);
-    QVERIFY(m_stack->openHab().slGroups.isEmpty());
+    QVERIFY(m_stack->openHab().groupNames.isEmpty());
     // A save that slips through still has no folder to write into.
     QVERIFY(!m_stack->openHab().saveItems(m_lv.entries()).isEmpty());
     QCOMPARE(snapshot(alpha), before);
@@ -569,7 +569,7 @@ void TstWorkspace::deleteLastProjectLeavesEmptyState()
     Workspace& ws = startWorkspace();
     QVERIFY(shown(ws.openSelectedProject(m_lv)));
     m_lv.append(FunctionEntry());
-    m_stack->openHab().slGroups = QStringList{u"Keller"_s};
+    m_stack->openHab().groupNames = QStringList{u"Keller"_s};
     QSignalSpy changed(&ws, &Workspace::projectsChanged);
 
     QVERIFY(shown(ws.DeleteProject(m_lv)));
@@ -579,7 +579,7 @@ void TstWorkspace::deleteLastProjectLeavesEmptyState()
     QCOMPARE(ws.selectedIndex(), -1);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(m_lv.count(), 0);
-    QVERIFY(m_stack->openHab().slGroups.isEmpty());
+    QVERIFY(m_stack->openHab().groupNames.isEmpty());
     QVERIFY(m_stack->openHab().projectPath.isEmpty());
     QVERIFY(m_stack->openHab().projectName.isEmpty());
     QVERIFY(!shown(ws.openSelectedProject(m_lv)));
