@@ -325,12 +325,12 @@ void TestCli::speaksTheChosenLanguage_data()
     };
     // The option counts wherever it stands: before the command word or after the arguments.
     const QStringList english = {u"--language"_s, u"English"_s};
-    bool bFirst = true;
+    bool englishFirst = true;
     for (const Case& c : cases) {
         QTest::addRow("Deutsch: %s", c.name) << c.arguments << c.status << c.german << c.english << false;
-        QTest::addRow("English: %s", c.name) << (bFirst ? english + c.arguments : c.arguments + english)
+        QTest::addRow("English: %s", c.name) << (englishFirst ? english + c.arguments : c.arguments + english)
                                              << c.status << c.english << c.german << true;
-        bFirst = !bFirst;
+        englishFirst = !englishFirst;
     }
 }
 

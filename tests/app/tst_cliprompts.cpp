@@ -55,14 +55,14 @@ void TestCliPrompts::question()
     QFETCH(QByteArray, shown);
 
     // confirm and errorYesNo ask alike.
-    for (const bool bError : {false, true}) {
+    for (const bool isError : {false, true}) {
         QByteArray input = typed;
         QBuffer in(&input);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QBuffer err;
         QVERIFY(err.open(QIODevice::WriteOnly));
         TerminalPrompts prompts(err, terminal ? &in : nullptr, assumeYes);
-        QCOMPARE(bError ? prompts.errorYesNo(Question) : prompts.confirm(Question), answer);
+        QCOMPARE(isError ? prompts.errorYesNo(Question) : prompts.confirm(Question), answer);
         QCOMPARE(err.data(), shown);
     }
 }

@@ -28,7 +28,7 @@ const QByteArray devicesJson = R"({"devices": [{"kind": "light", "where": "0112"
 
 struct SessionOutcome
 {
-    bool bOpened = false;
+    bool opened = false;
     BusError error = BusError::None;
     QString detail;
 };
@@ -36,11 +36,11 @@ struct SessionOutcome
 // Opens a session and waits for it to open or fail.
 SessionOutcome openSession(OwnSession& session, quint16 port, const QString& password)
 {
-    QSignalSpy opened(&session, &OwnSession::opened);
+    QSignalSpy openedSpy(&session, &OwnSession::opened);
     QSignalSpy failed(&session, &OwnSession::failed);
     session.open(BusServer{u"127.0.0.1"_s, port, password});
     QDeadlineTimer deadline(Patience);
-    while (opened.isEmpty() && failed.isEmpty() && !deadline.hasExpired())
+    while (openedSpy.isEmpty() && failed.isEmpty() && !deadline.hasExpired())
         QTest::qWait(10);
     if (!failed.isEmpty())
         return {false, failed.first().at(0).value<BusError>(), failed.first().at(1).toString()};
@@ -177,10 +177,10 @@ void TestOpenWebNet::frameReaderStaysBounded()
 {
     OwnFrameReader reader;
     QByteArray endless = "*1";
-    bool bGood = true;
-    for (int i = 0; i < 200 && bGood; ++i)
-        bGood = reader.feed(endless.repeated(10));
-    QVERIFY(!bGood);
+    bool good = true;
+    for (int i = 0; i < 200 && good; ++i)
+        good = reader.feed(endless.repeated(10));
+    QVERIFY(!good);
     QVERIFY(reader.isBad());
     QCOMPARE(reader.badBytes(), QString::fromLatin1(endless.repeated(20)));
 
@@ -210,7 +210,7 @@ void TestOpenWebNet::sessionInEveryPasswordMode()
 
     OwnSession session(OwnSession::Kind::Command);
     const SessionOutcome outcome = openSession(session, sim.port(), password);
-    QVERIFY2(outcome.bOpened, qPrintable(outcome.detail));
+    QVERIFY2(outcome.opened, qPrintable(outcome.detail));
 
     // A status request is answered by the device's state, then ACK; an unknown address by NACK.
     QSignalSpy answered(&session, &OwnSession::answered);
@@ -243,7 +243,7 @@ void TestOpenWebNet::wrongPasswordIsRefused()
              qPrintable(sim.errorString()));
     OwnSession session(OwnSession::Kind::Event);
     const SessionOutcome outcome = openSession(session, sim.port(), password);
-    QVERIFY(!outcome.bOpened);
+    QVERIFY(!outcome.opened);
     QCOMPARE(outcome.error, BusError::PasswordRefused);
 }
 
@@ -276,7 +276,7 @@ void TestOpenWebNet::failingServerEndsWithinBounds()
     clock.start();
     SessionOutcome outcome = openSession(session, sim.port(), {});
     if (isCommand) {
-        QVERIFY(outcome.bOpened);
+        QVERIFY(outcome.opened);
         QSignalSpy refused(&session, &OwnSession::refused);
         QSignalSpy failed(&session, &OwnSession::failed);
         session.send("*1*1*0112##");

@@ -864,7 +864,7 @@ void TestTransfer::noBackupNoTransfer()
 
 void TestTransfer::emptyAddress()
 {
-    m_view.sAddress.clear();
+    m_view.addressText.clear();
     QVERIFY(!run(*m_project, TransferMode::Send));
     QCOMPARE(m_view.scripted.shown, QStringList({Msg32}));
     QCOMPARE(m_view.progressTexts, QStringList());

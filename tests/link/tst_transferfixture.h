@@ -18,7 +18,7 @@
 class RecordingView : public TransferView
 {
 public:
-    QString sAddress = QStringLiteral("127.0.0.1");
+    QString addressText = QStringLiteral("127.0.0.1");
     TransferMode eMode = TransferMode::Send;
     ScriptedPrompts scripted;
 
@@ -31,7 +31,7 @@ public:
     // Runs after each step of the progress bar, with the bar's value.
     std::function<void(int)> afterProgress;
 
-    QString address() const override { return sAddress; }
+    QString address() const override { return addressText; }
     TransferMode mode() const override { return eMode; }
     void setProgressText(const QString& text) override { progressTexts << text; }
     void setProgress(int value, int max) override

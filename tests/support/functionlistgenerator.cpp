@@ -107,8 +107,8 @@ QString FunctionListGenerator::label()
 FunctionEntry FunctionListGenerator::function(const QStringList& groups)
 {
     const int kind = m_random.bounded(FunctionEntry::KindCount);
-    const bool bVoice = m_random.bounded(3) != 0;
-    const bool bHome = m_random.bounded(2) == 0;
+    const bool voiceOn = m_random.bounded(3) != 0;
+    const bool home = m_random.bounded(2) == 0;
     const bool reverses = m_random.bounded(2) == 0;
     const int localBus = m_random.bounded(10);
     const int cenVariant = m_random.bounded(3);
@@ -134,9 +134,9 @@ FunctionEntry FunctionListGenerator::function(const QStringList& groups)
 
     using Voice = FunctionEntry::Voice;
     Voice voice = Voice::None;
-    if (bVoice && kind == FunctionEntry::Automation)
-        voice = bHome ? Voice::Home : Voice::Alexa;
-    else if (bVoice)
+    if (voiceOn && kind == FunctionEntry::Automation)
+        voice = home ? Voice::Home : Voice::Alexa;
+    else if (voiceOn)
         voice = Voice::On;
 
     return FunctionEntry{.label = label(),
@@ -154,10 +154,10 @@ FunctionEntry FunctionListGenerator::function(const QStringList& groups)
 
 std::pair<QString, QString> FunctionListGenerator::checkedAddress(int kind)
 {
-    const bool bKeyed = kind == FunctionEntry::CenScene || kind == FunctionEntry::ScenarioModule;
+    const bool keyed = kind == FunctionEntry::CenScene || kind == FunctionEntry::ScenarioModule;
     for (;;) {
         // CEN scenes and scenario modules are offered point-to-point addresses only.
-        const int addressKind = bKeyed ? 0 : m_random.bounded(4);
+        const int addressKind = keyed ? 0 : m_random.bounded(4);
         const QString typed = typedAddress(addressKind);
         const QString key = kind == FunctionEntry::CenScene         ? typedKey(99)
                             : kind == FunctionEntry::ScenarioModule ? typedKey(16)
@@ -173,15 +173,15 @@ QString FunctionListGenerator::typedAddress(int addressKind)
     case 0: {
         const int a = m_random.bounded(11);
         const int pl = a == 0 ? 1 + m_random.bounded(15) : m_random.bounded(16);
-        const QString sA = padded(a, 1 + m_random.bounded(2));
-        const QString sPl = padded(pl, 1 + m_random.bounded(2));
+        const QString pieceA = padded(a, 1 + m_random.bounded(2));
+        const QString piecePl = padded(pl, 1 + m_random.bounded(2));
         switch (m_random.bounded(4)) {
         case 0:
-            return sA + sPl;
+            return pieceA + piecePl;
         case 1:
-            return u" "_s + sA + u" . "_s + sPl + u" "_s;
+            return u" "_s + pieceA + u" . "_s + piecePl + u" "_s;
         default:
-            return sA + u'.' + sPl;
+            return pieceA + u'.' + piecePl;
         }
     }
     case 1: {
