@@ -137,13 +137,13 @@ FunctionEditor::FunctionEditor(Program& program, QWidget* parent) : QDialog(pare
     left->addStretch();
 
     // The four picture boxes share one place; at most one of them is shown.
-    gbAkt = new DeviceBox(QStringLiteral("device-actuator"), this);
+    gbActuator = new DeviceBox(QStringLiteral("device-actuator"), this);
     gbDimmer = new DeviceBox(QStringLiteral("device-dimmer"), this);
-    gbMH = new DeviceBox(QStringLiteral("device-controller"), this);
-    gbScene = new DeviceBox(QStringLiteral("device-scenario"), this);
+    gbController = new DeviceBox(QStringLiteral("device-controller"), this);
+    gbScenario = new DeviceBox(QStringLiteral("device-scenario"), this);
     auto* pictures = new QVBoxLayout;
     pictures->setContentsMargins(0, 0, 0, 0);
-    for (DeviceBox* box : {gbAkt, gbDimmer, gbMH, gbScene})
+    for (DeviceBox* box : {gbActuator, gbDimmer, gbController, gbScenario})
         pictures->addWidget(box);
 
     // Fixed column widths keep every box in its place whichever of them the kind shows.
@@ -180,12 +180,12 @@ FunctionEditor::FunctionEditor(Program& program, QWidget* parent) : QDialog(pare
 
     fillAddressLists();
 
-    connect(edBez, &QLineEdit::textChanged, this, &FunctionEditor::updateVoiceHint);
+    connect(edLabel, &QLineEdit::textChanged, this, &FunctionEditor::updateVoiceHint);
     // One handler for clicks, key presses and the program's own changes of the switches.
-    connect(tsSprache, &ToggleSwitch::toggled, this, &FunctionEditor::updateVoiceHint);
+    connect(tsVoice, &ToggleSwitch::toggled, this, &FunctionEditor::updateVoiceHint);
     connect(tsHome, &ToggleSwitch::toggled, this, &FunctionEditor::updateVoiceHint);
-    connect(cbAdrArt, &QComboBox::currentIndexChanged, this, &FunctionEditor::cbAdrArtChange);
-    connect(cbSzene, &QComboBox::currentIndexChanged, this, &FunctionEditor::cbSzeneChange);
+    connect(cbAddressKind, &QComboBox::currentIndexChanged, this, &FunctionEditor::cbAdrArtChange);
+    connect(cbGroupScene, &QComboBox::currentIndexChanged, this, &FunctionEditor::cbSzeneChange);
     connect(btnGroups, &QPushButton::clicked, this, &FunctionEditor::btnGroupsClick);
     connect(btnSave, &QPushButton::clicked, this, &FunctionEditor::btnSaveClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -193,9 +193,9 @@ FunctionEditor::FunctionEditor(Program& program, QWidget* parent) : QDialog(pare
         if (checked)
             emit kindChanged();
     });
-    connect(edAdresse, &QLineEdit::textChanged, this, &FunctionEditor::addressChanged);
-    connect(edCENKey, &QLineEdit::textChanged, this, &FunctionEditor::addressChanged);
-    for (QComboBox* list : {cbAdrArt, cbBus, cbCEN})
+    connect(edAddress, &QLineEdit::textChanged, this, &FunctionEditor::addressChanged);
+    connect(edKey, &QLineEdit::textChanged, this, &FunctionEditor::addressChanged);
+    for (QComboBox* list : {cbAddressKind, cbBus, cbCenVariant})
         connect(list, &QComboBox::currentIndexChanged, this, &FunctionEditor::addressChanged);
     busTools = new FunctionBusTools(program, *this, this);
     closing->insertWidget(0, busTools, 1);
@@ -205,14 +205,14 @@ FunctionEditor::FunctionEditor(Program& program, QWidget* parent) : QDialog(pare
 
 QWidget* FunctionEditor::buildKindBox()
 {
-    gbArt = groupBox(QStringLiteral("Was soll geschaltet werden?"), CaptionTag::KindBox, this);
+    gbKind = groupBox(QStringLiteral("Was soll geschaltet werden?"), CaptionTag::KindBox, this);
     m_kinds = new QButtonGroup(this);
     m_kinds->setExclusive(true);
-    auto* row = new QHBoxLayout(gbArt);
+    auto* row = new QHBoxLayout(gbKind);
     row->setContentsMargins(10, 6, 10, 8);
     row->setSpacing(8);
     for (const KindButton& design : kindButtons) {
-        auto* button = new QToolButton(gbArt);
+        auto* button = new QToolButton(gbKind);
         button->setText(Captions::KindButtons[design.kind].german.toString());
         button->setIcon(Style::icon(Style::kindPicture(design.kind), Style::text(), {24, 24}));
         button->setIconSize({24, 24});
@@ -224,153 +224,138 @@ QWidget* FunctionEditor::buildKindBox()
         m_kinds->addButton(button, design.kind);
         row->addWidget(button);
     }
-    btnSchalter = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::Switch));
+    btnSwitch = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::Switch));
     btnDimmer = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::Dimmer));
     btnAutomation = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::Automation));
-    btnGruppe = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::GroupScene));
-    btnSzenario = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::ScenarioModule));
+    btnGroupScene = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::GroupScene));
+    btnScenario = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::ScenarioModule));
     btnCEN = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::CenScene));
-    btnSchalter->setChecked(true);
+    btnSwitch->setChecked(true);
     connect(m_kinds, &QButtonGroup::idClicked, this, &FunctionEditor::btnArtClick);
-    return gbArt;
+    return gbKind;
 }
 
 QWidget* FunctionEditor::buildLabelBox()
 {
-    gbBez = groupBox(QStringLiteral("Bezeichnung (für App und Sprachsteuerung)"), CaptionTag::LabelBox, this);
-    edBez = new QLineEdit(QStringLiteral("Bezeichnung"), gbBez);
-    auto* column = new QVBoxLayout(gbBez);
+    gbLabel =
+        groupBox(QStringLiteral("Bezeichnung (für App und Sprachsteuerung)"), CaptionTag::LabelBox, this);
+    edLabel = new QLineEdit(QStringLiteral("Bezeichnung"), gbLabel);
+    auto* column = new QVBoxLayout(gbLabel);
     column->setContentsMargins(10, 4, 10, 8);
-    column->addWidget(edBez);
-    return gbBez;
+    column->addWidget(edLabel);
+    return gbLabel;
 }
 
 QWidget* FunctionEditor::buildVoiceBox()
 {
-    gbAlexa = groupBox(QStringLiteral("Sprachsteuerung"), CaptionTag::VoiceBox, this);
-    tsSprache = toggle(CaptionTag::VoiceToggle, QStringLiteral("Nein"), QStringLiteral("Ja"), gbAlexa);
-    tsSprache->setChecked(true);
-    lblHome = new QLabel(Vocabulary::HomeVoice.toString() + u':', gbAlexa);
-    tsHome = toggle(CaptionTag::HomeToggle, QStringLiteral("Nein"), QStringLiteral("Ja"), gbAlexa);
-    lblAlexaAuto = new QLabel(gbAlexa);
-    lblAlexaAuto->setWordWrap(true);
-    QFont italic = lblAlexaAuto->font();
+    gbVoice = groupBox(QStringLiteral("Sprachsteuerung"), CaptionTag::VoiceBox, this);
+    tsVoice = toggle(CaptionTag::VoiceToggle, QStringLiteral("Nein"), QStringLiteral("Ja"), gbVoice);
+    tsVoice->setChecked(true);
+    lblHome = new QLabel(Vocabulary::HomeVoice.toString() + u':', gbVoice);
+    tsHome = toggle(CaptionTag::HomeToggle, QStringLiteral("Nein"), QStringLiteral("Ja"), gbVoice);
+    lblVoiceHint = new QLabel(gbVoice);
+    lblVoiceHint->setWordWrap(true);
+    QFont italic = lblVoiceHint->font();
     italic.setItalic(true);
-    lblAlexaAuto->setFont(italic);
+    lblVoiceHint->setFont(italic);
     // The example keeps three lines of room whether it is shown or how long the label is, so that
     // the boxes below it never move while the user types or switches voice control.
-    lblAlexaAuto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblAlexaAuto->setFixedHeight(3 * QFontMetrics(italic).lineSpacing());
-    QSizePolicy keepRoom = lblAlexaAuto->sizePolicy();
+    lblVoiceHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblVoiceHint->setFixedHeight(3 * QFontMetrics(italic).lineSpacing());
+    QSizePolicy keepRoom = lblVoiceHint->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
-    lblAlexaAuto->setSizePolicy(keepRoom);
+    lblVoiceHint->setSizePolicy(keepRoom);
 
     auto* switches = new QHBoxLayout;
     switches->setSpacing(10);
-    switches->addWidget(tsSprache);
+    switches->addWidget(tsVoice);
     switches->addSpacing(16);
     switches->addWidget(lblHome);
     switches->addWidget(tsHome);
     switches->addStretch();
-    auto* column = new QVBoxLayout(gbAlexa);
+    auto* column = new QVBoxLayout(gbVoice);
     column->setContentsMargins(10, 4, 10, 8);
     column->setSpacing(4);
     column->addLayout(switches);
-    column->addWidget(lblAlexaAuto);
-    return gbAlexa;
+    column->addWidget(lblVoiceHint);
+    return gbVoice;
 }
 
 QWidget* FunctionEditor::buildAddressBox()
 {
-    gbAdr = groupBox(QStringLiteral("BTicino-Adressierung"), CaptionTag::AddressBox, this);
-    cbAdrArt = new QComboBox(gbAdr);
-    edAdresse = new QLineEdit(QStringLiteral("0.0"), gbAdr);
-    edAdresse->setFixedWidth(90);
-    lblCENKey = new QLabel(QStringLiteral("Taste"), gbAdr);
-    setTag(lblCENKey, CaptionTag::Key);
-    edCENKey = new QLineEdit(QStringLiteral("1"), gbAdr);
-    edCENKey->setFixedWidth(60);
-    lblCENKey->setBuddy(edCENKey);
-    cbBus = new QComboBox(gbAdr);
-    cbCEN = new QComboBox(gbAdr);
+    gbAddress = groupBox(QStringLiteral("BTicino-Adressierung"), CaptionTag::AddressBox, this);
+    cbAddressKind = new QComboBox(gbAddress);
+    edAddress = new QLineEdit(QStringLiteral("0.0"), gbAddress);
+    edAddress->setFixedWidth(90);
+    lblKey = new QLabel(QStringLiteral("Taste"), gbAddress);
+    setTag(lblKey, CaptionTag::Key);
+    edKey = new QLineEdit(QStringLiteral("1"), gbAddress);
+    edKey->setFixedWidth(60);
+    lblKey->setBuddy(edKey);
+    cbBus = new QComboBox(gbAddress);
+    cbCenVariant = new QComboBox(gbAddress);
 
     auto* address = new QHBoxLayout;
-    address->addWidget(cbAdrArt, 1);
-    address->addWidget(edAdresse);
+    address->addWidget(cbAddressKind, 1);
+    address->addWidget(edAddress);
     auto* key = new QHBoxLayout;
-    key->addWidget(cbCEN, 1);
+    key->addWidget(cbCenVariant, 1);
     key->addStretch();
-    key->addWidget(lblCENKey);
-    key->addWidget(edCENKey);
-    auto* column = new QVBoxLayout(gbAdr);
+    key->addWidget(lblKey);
+    key->addWidget(edKey);
+    auto* column = new QVBoxLayout(gbAddress);
     column->setContentsMargins(10, 4, 10, 8);
     column->setSpacing(6);
     column->addLayout(address);
     column->addWidget(cbBus);
     column->addLayout(key);
-    return gbAdr;
+    return gbAddress;
 }
 
 QWidget* FunctionEditor::buildSceneBox()
 {
-    gbSzene = groupBox(QStringLiteral("Individuelle Szene"), CaptionTag::GroupSceneKind, this);
-    cbSzene = new QComboBox(gbSzene);
-    tsReverse = toggle(CaptionTag::ReverseToggle,
-                       QStringLiteral("Jalousie-Schaltung normal (\"ein\" ist hochfahren)"),
-                       QStringLiteral("Jalousie-Schaltung umkehren (\"ein\" ist herunterfahren)"), gbSzene);
+    gbGroupScene = groupBox(QStringLiteral("Individuelle Szene"), CaptionTag::GroupSceneKind, this);
+    cbGroupScene = new QComboBox(gbGroupScene);
+    tsReverse = toggle(
+        CaptionTag::ReverseToggle, QStringLiteral("Jalousie-Schaltung normal (\"ein\" ist hochfahren)"),
+        QStringLiteral("Jalousie-Schaltung umkehren (\"ein\" ist herunterfahren)"), gbGroupScene);
     tsReverse->setToolTip(QStringLiteral(
         "Bei Aktivierung werden die Jalousien bei Befehl \"ein\" heruntergefahren bzw. umgekehrt"));
-    auto* column = new QVBoxLayout(gbSzene);
+    auto* column = new QVBoxLayout(gbGroupScene);
     column->setContentsMargins(10, 4, 10, 8);
     column->setSpacing(8);
-    column->addWidget(cbSzene);
+    column->addWidget(cbGroupScene);
     column->addWidget(tsReverse);
-    gbSzene->hide();
-    return gbSzene;
+    gbGroupScene->hide();
+    return gbGroupScene;
 }
 
 QWidget* FunctionEditor::buildMembershipBox()
 {
-    gbSzenen = groupBox(QStringLiteral("Zugehörigkeit für individuelle Szene"),
+    gbScenes = groupBox(QStringLiteral("Zugehörigkeit für individuelle Szene"),
                         CaptionTag::SceneMembershipBox, this);
-    gbSzenen->setFixedWidth(296);
-    lbGruppe = new QListWidget(gbSzenen);
+    gbScenes->setFixedWidth(296);
+    lbGroups = new QListWidget(gbScenes);
     btnGroups = DialogLook::button(QStringLiteral("Schaltgruppen bearbeiten"), CaptionTag::EditGroups,
-                                   QStringLiteral("groups"), gbSzenen);
-    auto* column = new QVBoxLayout(gbSzenen);
+                                   QStringLiteral("groups"), gbScenes);
+    auto* column = new QVBoxLayout(gbScenes);
     column->setContentsMargins(10, 4, 10, 10);
     column->setSpacing(8);
-    column->addWidget(lbGruppe, 1);
+    column->addWidget(lbGroups, 1);
     column->addWidget(btnGroups);
-    return gbSzenen;
+    return gbScenes;
 }
 
 // Reading order: the kinds above, the boxes from top to bottom and left to right, then the bottom
 // row from the bus tools on the left to Speichern and Abbrechen on the right.
 void FunctionEditor::setTabOrders()
 {
-    const QList<QWidget*> order = {btnSchalter,
-                                   btnDimmer,
-                                   btnAutomation,
-                                   btnGruppe,
-                                   btnSzenario,
-                                   btnCEN,
-                                   edBez,
-                                   tsSprache,
-                                   tsHome,
-                                   cbAdrArt,
-                                   edAdresse,
-                                   cbBus,
-                                   cbCEN,
-                                   edCENKey,
-                                   cbSzene,
-                                   tsReverse,
-                                   lbGruppe,
-                                   btnGroups,
-                                   busTools->btnTest,
-                                   busTools->btnLearn,
-                                   btnSave,
-                                   btnClose};
+    const QList<QWidget*> order = {btnSwitch,    btnDimmer,     btnAutomation,     btnGroupScene,
+                                   btnScenario,  btnCEN,        edLabel,           tsVoice,
+                                   tsHome,       cbAddressKind, edAddress,         cbBus,
+                                   cbCenVariant, edKey,         cbGroupScene,      tsReverse,
+                                   lbGroups,     btnGroups,     busTools->btnTest, busTools->btnLearn,
+                                   btnSave,      btnClose};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }
@@ -385,17 +370,17 @@ FunctionEditor::Typed FunctionEditor::typed() const
     Typed typed;
     FunctionEntry& row = typed.row;
     row.kind = kind();
-    row.label = edBez->text();
-    row.address = edAdresse->text();
-    row.key = edCENKey->text();
+    row.label = edLabel->text();
+    row.address = edAddress->text();
+    row.key = edKey->text();
     row.bus = cbBus->currentIndex();
-    row.cen = cbCEN->currentIndex();
-    if (row.kind == FunctionEntry::GroupScene && cbSzene->currentIndex() >= 0) {
-        row.groups = cbSzene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
-                                                  : cbSzene->currentData().toString();
+    row.cen = cbCenVariant->currentIndex();
+    if (row.kind == FunctionEntry::GroupScene && cbGroupScene->currentIndex() >= 0) {
+        row.groups = cbGroupScene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
+                                                       : cbGroupScene->currentData().toString();
         row.reverse = tsReverse->isChecked();
     }
-    typed.addressKind = AddressKind(cbAdrArt->currentIndex());
+    typed.addressKind = AddressKind(cbAddressKind->currentIndex());
     return typed;
 }
 
@@ -405,13 +390,13 @@ void FunctionEditor::showDevice(const BusDevice& device)
         btnDimmer->click();
     const BusAddress::Form edit = BusAddress::editForm(device.address, device.kind);
     const int kindAt = int(edit.kind);
-    cbAdrArt->setCurrentIndex(kindAt < cbAdrArt->count() ? kindAt : 0);
-    edAdresse->setText(edit.text);
+    cbAddressKind->setCurrentIndex(kindAt < cbAddressKind->count() ? kindAt : 0);
+    edAddress->setText(edit.text);
     cbBus->setCurrentIndex(device.bus);
     if (device.kind == FunctionEntry::CenScene || device.kind == FunctionEntry::ScenarioModule)
-        edCENKey->setText(device.key);
+        edKey->setText(device.key);
     if (device.kind == FunctionEntry::CenScene)
-        cbCEN->setCurrentIndex(device.cen);
+        cbCenVariant->setCurrentIndex(device.cen);
 }
 
 void FunctionEditor::pressKind(int kind)
@@ -428,18 +413,18 @@ void FunctionEditor::doAdd(FunctionList& lv)
     // the window: a light or switch, reachable by voice.
     pressKind(FunctionEntry::Switch);
     tsReverse->setChecked(false);
-    tsSprache->setChecked(true);
+    tsVoice->setChecked(true);
     tsHome->setChecked(false);
-    edBez->clear();
-    edAdresse->setText(QStringLiteral("0.0"));
-    edCENKey->clear();
+    edLabel->clear();
+    edAddress->setText(QStringLiteral("0.0"));
+    edKey->clear();
     fillGroupList();
     fillSceneList();
     fillAddressLists();
-    cbAdrArt->setCurrentIndex(cbAdrArt->count() > 0 ? 0 : -1);
+    cbAddressKind->setCurrentIndex(cbAddressKind->count() > 0 ? 0 : -1);
     cbAdrArtChange();
     cbBus->setCurrentIndex(0);
-    cbCEN->setCurrentIndex(0);
+    cbCenVariant->setCurrentIndex(0);
     m_title = m_program.language.getMsg(Msg::NewFunction);
     exec();
 }
@@ -454,26 +439,26 @@ void FunctionEditor::doEdit(int row, FunctionList& lv)
     fillSceneList();
     if (v.kind == FunctionEntry::GroupScene) {
         if (v.groups == Vocabulary::StopAllBlinds)
-            cbSzene->setCurrentIndex(0);
+            cbGroupScene->setCurrentIndex(0);
         else
             selectSceneGroup(v.groups);
     }
     markRowGroups();
     tsReverse->setChecked(v.reverse);
     cbSzeneChange();
-    edBez->setText(v.label);
+    edLabel->setText(v.label);
 
     fillAddressLists();
     const FunctionCheck::Input edited = FunctionCheck::editedAddress(v.address, v.kind);
-    edAdresse->setText(edited.address);
+    edAddress->setText(edited.address);
     const int kindAt = int(edited.addressKind);
-    cbAdrArt->setCurrentIndex(kindAt < cbAdrArt->count() ? kindAt : 0);
+    cbAddressKind->setCurrentIndex(kindAt < cbAddressKind->count() ? kindAt : 0);
     cbAdrArtChange();
 
     cbBus->setCurrentIndex(v.bus >= 0 && v.bus < cbBus->count() ? v.bus : 0);
-    cbCEN->setCurrentIndex(v.cen >= 0 && v.cen < cbCEN->count() ? v.cen : 0);
-    edCENKey->setText(v.key);
-    tsSprache->setChecked(v.voiceOn());
+    cbCenVariant->setCurrentIndex(v.cen >= 0 && v.cen < cbCenVariant->count() ? v.cen : 0);
+    edKey->setText(v.key);
+    tsVoice->setChecked(v.voiceOn());
     tsHome->setChecked(v.homeVoice());
     m_title = m_program.language.getMsg(Msg::EditFunction);
     exec();
@@ -488,7 +473,7 @@ void FunctionEditor::showEvent(QShowEvent* event)
 void FunctionEditor::formShow()
 {
     const bool scenarios = m_program.workspace && m_program.workspace->scenarioEnabled();
-    btnSzenario->setVisible(scenarios);
+    btnScenario->setVisible(scenarios);
     btnCEN->setVisible(scenarios);
 
     fillLanguage(this, m_program.language);
@@ -497,12 +482,12 @@ void FunctionEditor::formShow()
 
     for (const KindButton& design : kindButtons)
         m_kinds->button(design.kind)->setToolTip(m_program.language.getMsg(design.hint));
-    tsSprache->setToolTip(m_program.language.getMsg(Msg::VoiceHint));
+    tsVoice->setToolTip(m_program.language.getMsg(Msg::VoiceHint));
     tsHome->setToolTip(m_program.language.getMsg(Msg::BlindVoiceHint));
 
     applyKind();
     DialogLook::centre(this);
-    edBez->setFocus();
+    edLabel->setFocus();
 }
 
 void FunctionEditor::btnArtClick()
@@ -514,47 +499,47 @@ void FunctionEditor::applyKind()
 {
     const int kind = this->kind();
     const bool keyDriven = kind == FunctionEntry::CenScene || kind == FunctionEntry::ScenarioModule;
-    lblCENKey->setVisible(keyDriven);
-    edCENKey->setVisible(keyDriven);
-    cbCEN->setVisible(kind == FunctionEntry::CenScene);
-    gbSzenen->setVisible(kind != FunctionEntry::GroupScene);
-    gbSzene->setVisible(kind == FunctionEntry::GroupScene);
-    gbAdr->setVisible(kind != FunctionEntry::GroupScene);
+    lblKey->setVisible(keyDriven);
+    edKey->setVisible(keyDriven);
+    cbCenVariant->setVisible(kind == FunctionEntry::CenScene);
+    gbScenes->setVisible(kind != FunctionEntry::GroupScene);
+    gbGroupScene->setVisible(kind == FunctionEntry::GroupScene);
+    gbAddress->setVisible(kind != FunctionEntry::GroupScene);
 
     fillAddressLists();
     updateVoiceHint();
 
-    gbScene->setVisible(kind == FunctionEntry::ScenarioModule);
-    gbScene->setCaption(m_program.language.getMsg(Msg::ScenarioExample));
-    gbMH->setVisible(kind == FunctionEntry::CenScene);
-    gbMH->setCaption(m_program.language.getMsg(Msg::CenExample));
+    gbScenario->setVisible(kind == FunctionEntry::ScenarioModule);
+    gbScenario->setCaption(m_program.language.getMsg(Msg::ScenarioExample));
+    gbController->setVisible(kind == FunctionEntry::CenScene);
+    gbController->setCaption(m_program.language.getMsg(Msg::CenExample));
     gbDimmer->setVisible(kind == FunctionEntry::Dimmer);
     gbDimmer->setCaption(m_program.language.getMsg(Msg::DimmerExample));
-    gbAkt->setVisible(kind == FunctionEntry::Switch || kind == FunctionEntry::Automation);
-    gbAkt->setCaption(m_program.language.getMsg(Msg::LightExample));
+    gbActuator->setVisible(kind == FunctionEntry::Switch || kind == FunctionEntry::Automation);
+    gbActuator->setCaption(m_program.language.getMsg(Msg::LightExample));
 }
 
 void FunctionEditor::fillAddressLists()
 {
-    const int adrArt = cbAdrArt->currentIndex();
+    const int adrArt = cbAddressKind->currentIndex();
     const int bus = cbBus->currentIndex();
-    const int cen = cbCEN->currentIndex();
+    const int cen = cbCenVariant->currentIndex();
     const int kind = this->kind();
 
     {
         // The list is rebuilt in steps; only the final selection counts.
-        const QSignalBlocker quiet(cbAdrArt);
-        cbAdrArt->clear();
+        const QSignalBlocker quiet(cbAddressKind);
+        cbAddressKind->clear();
         const int entries = kind == FunctionEntry::GroupScene ? 0
                             : kind == FunctionEntry::CenScene || kind == FunctionEntry::ScenarioModule
                                 ? 1
                                 : int(std::size(addressKinds));
         for (int entry = 0; entry < entries; ++entry)
-            cbAdrArt->addItem(m_program.language.getMsg(addressKinds[entry]) +
-                              addressKindSuffixes[entry].toString());
+            cbAddressKind->addItem(m_program.language.getMsg(addressKinds[entry]) +
+                                   addressKindSuffixes[entry].toString());
         if (kind == FunctionEntry::GroupScene)
             return;
-        cbAdrArt->setCurrentIndex(adrArt >= 0 && adrArt < entries ? adrArt : 0);
+        cbAddressKind->setCurrentIndex(adrArt >= 0 && adrArt < entries ? adrArt : 0);
     }
     cbAdrArtChange();
 
@@ -564,44 +549,44 @@ void FunctionEditor::fillAddressLists()
         cbBus->addItem(m_program.language.getMsg(Msg::LocalBus) + QLatin1Char(' ') + QString::number(n));
     cbBus->setCurrentIndex(bus >= 0 ? bus : 0);
 
-    cbCEN->clear();
+    cbCenVariant->clear();
     for (const Msg variant : cenVariants)
-        cbCEN->addItem(m_program.language.getMsg(variant));
-    cbCEN->setCurrentIndex(cen >= 0 ? cen : 0);
+        cbCenVariant->addItem(m_program.language.getMsg(variant));
+    cbCenVariant->setCurrentIndex(cen >= 0 ? cen : 0);
 }
 
 void FunctionEditor::cbAdrArtChange()
 {
-    const int adrArt = cbAdrArt->currentIndex();
-    edAdresse->setVisible(adrArt != general);
-    if (adrArt == pointToPoint && edAdresse->text() == QStringLiteral("0"))
-        edAdresse->setText(QStringLiteral("0.0"));
-    else if ((adrArt == area || adrArt == busGroup) && edAdresse->text() == QStringLiteral("0.0"))
-        edAdresse->setText(QStringLiteral("0"));
+    const int adrArt = cbAddressKind->currentIndex();
+    edAddress->setVisible(adrArt != general);
+    if (adrArt == pointToPoint && edAddress->text() == QStringLiteral("0"))
+        edAddress->setText(QStringLiteral("0.0"));
+    else if ((adrArt == area || adrArt == busGroup) && edAddress->text() == QStringLiteral("0.0"))
+        edAddress->setText(QStringLiteral("0"));
 }
 
 void FunctionEditor::fillGroupList()
 {
-    lbGruppe->clear();
+    lbGroups->clear();
     for (const QString& name : std::as_const(m_program.openHab.groupNames))
-        addGroupEntry(lbGruppe, name, m_program.openHab.groupLabels);
+        addGroupEntry(lbGroups, name, m_program.openHab.groupLabels);
 }
 
 void FunctionEditor::fillSceneList()
 {
     czSTOP = m_program.language.getMsg(Msg::StopAllBlinds);
-    const QSignalBlocker quiet(cbSzene);
-    cbSzene->clear();
-    cbSzene->addItem(czSTOP);
-    for (int entry = 0; entry < lbGruppe->count(); ++entry)
-        cbSzene->addItem(lbGruppe->item(entry)->text(), groupName(lbGruppe->item(entry)));
-    cbSzene->setCurrentIndex(0);
+    const QSignalBlocker quiet(cbGroupScene);
+    cbGroupScene->clear();
+    cbGroupScene->addItem(czSTOP);
+    for (int entry = 0; entry < lbGroups->count(); ++entry)
+        cbGroupScene->addItem(lbGroups->item(entry)->text(), groupName(lbGroups->item(entry)));
+    cbGroupScene->setCurrentIndex(0);
     cbSzeneChange();
 }
 
 void FunctionEditor::cbSzeneChange()
 {
-    tsReverse->setVisible(cbSzene->currentIndex() > 0);
+    tsReverse->setVisible(cbGroupScene->currentIndex() > 0);
 }
 
 // Membership and the rules compare group names exactly, so a scene keeps the very group it names
@@ -611,24 +596,24 @@ void FunctionEditor::selectSceneGroup(const QString& name)
 {
     int found = -1;
     for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
-        for (int entry = 1; entry < cbSzene->count() && found < 0; ++entry) {
-            if (cbSzene->itemData(entry).toString().compare(name, cs) == 0)
+        for (int entry = 1; entry < cbGroupScene->count() && found < 0; ++entry) {
+            if (cbGroupScene->itemData(entry).toString().compare(name, cs) == 0)
                 found = entry;
         }
     }
-    cbSzene->setCurrentIndex(found);
+    cbGroupScene->setCurrentIndex(found);
 }
 
 void FunctionEditor::updateVoiceHint()
 {
     const int kind = this->kind();
-    lblAlexaAuto->setVisible(tsSprache->isChecked());
+    lblVoiceHint->setVisible(tsVoice->isChecked());
     const Msg command =
         kind == FunctionEntry::Automation && tsHome->isChecked() ? siriCommand : voiceCommands[kind];
-    lblAlexaAuto->setText(withOneQuotePair(m_program.language.getMsg(command, edBez->text())));
+    lblVoiceHint->setText(withOneQuotePair(m_program.language.getMsg(command, edLabel->text())));
     // A label too long for the reserved lines is read whole in the tooltip.
-    lblAlexaAuto->setToolTip(lblAlexaAuto->text());
-    const bool siriChoice = kind == FunctionEntry::Automation && tsSprache->isChecked();
+    lblVoiceHint->setToolTip(lblVoiceHint->text());
+    const bool siriChoice = kind == FunctionEntry::Automation && tsVoice->isChecked();
     tsHome->setVisible(siriChoice);
     lblHome->setVisible(siriChoice);
 }
@@ -647,7 +632,7 @@ void FunctionEditor::markRowGroups()
         if (entry < 0)
             entry = groupEntry(name, 0);
         if (entry >= 0) {
-            lbGruppe->item(entry)->setCheckState(Qt::Checked);
+            lbGroups->item(entry)->setCheckState(Qt::Checked);
             from = entry + 1;
         }
     }
@@ -656,8 +641,8 @@ void FunctionEditor::markRowGroups()
 // The first entry from position from on that is spelled exactly name, or -1.
 int FunctionEditor::groupEntry(const QString& name, int from) const
 {
-    for (int entry = from; entry < lbGruppe->count(); ++entry) {
-        if (groupName(lbGruppe->item(entry)) == name)
+    for (int entry = from; entry < lbGroups->count(); ++entry) {
+        if (groupName(lbGroups->item(entry)) == name)
             return entry;
     }
     return -1;
@@ -667,8 +652,8 @@ void FunctionEditor::btnGroupsClick()
 {
     if (!m_program.groupEditor || !lvItems)
         return;
-    const int sceneEntry = cbSzene->currentIndex();
-    const QString sceneGroup = cbSzene->currentData().toString();
+    const int sceneEntry = cbGroupScene->currentIndex();
+    const QString sceneGroup = cbGroupScene->currentData().toString();
     m_program.groupEditor->doEdit(*lvItems);
 
     // Names apart only in letter case are different groups: a new "keller" beside "Keller" is
@@ -677,14 +662,14 @@ void FunctionEditor::btnGroupsClick()
     const GroupLabels& labels = m_program.openHab.groupLabels;
     for (const QString& name : groups) {
         if (groupEntry(name, 0) < 0)
-            addGroupEntry(lbGruppe, name, labels);
+            addGroupEntry(lbGroups, name, labels);
     }
-    for (int entry = lbGruppe->count() - 1; entry >= 0; --entry) {
-        const QString name = groupName(lbGruppe->item(entry));
+    for (int entry = lbGroups->count() - 1; entry >= 0; --entry) {
+        const QString name = groupName(lbGroups->item(entry));
         if (groups.contains(name))
-            lbGruppe->item(entry)->setText(groupLabel(labels, name));
+            lbGroups->item(entry)->setText(groupLabel(labels, name));
         else
-            delete lbGruppe->takeItem(entry);
+            delete lbGroups->takeItem(entry);
     }
     markRowGroups();
     fillSceneList();
@@ -697,17 +682,17 @@ void FunctionEditor::btnGroupsClick()
 QString FunctionEditor::validateInput(int kind)
 {
     FunctionCheck::Input input{kind,
-                               edBez->text(),
-                               edAdresse->text(),
-                               edCENKey->text(),
-                               AddressKind(cbAdrArt->currentIndex()),
-                               cbSzene->currentIndex() >= 0};
+                               edLabel->text(),
+                               edAddress->text(),
+                               edKey->text(),
+                               AddressKind(cbAddressKind->currentIndex()),
+                               cbGroupScene->currentIndex() >= 0};
     const std::optional<Problem> problem = FunctionCheck::validate(input);
     const QString error = problem ? problem->text(m_program.language) : QString();
     if (kind != FunctionEntry::GroupScene) {
-        edCENKey->setText(input.key);
+        edKey->setText(input.key);
         if (error.isEmpty())
-            edAdresse->setText(input.address);
+            edAddress->setText(input.address);
     }
     return error;
 }
@@ -715,9 +700,9 @@ QString FunctionEditor::validateInput(int kind)
 QString FunctionEditor::checkedGroups() const
 {
     QStringList names;
-    for (int entry = 0; entry < lbGruppe->count(); ++entry) {
-        if (lbGruppe->item(entry)->checkState() == Qt::Checked)
-            names << groupName(lbGruppe->item(entry));
+    for (int entry = 0; entry < lbGroups->count(); ++entry) {
+        if (lbGroups->item(entry)->checkState() == Qt::Checked)
+            names << groupName(lbGroups->item(entry));
     }
     return names.join(GroupSeparator);
 }
@@ -733,26 +718,26 @@ void FunctionEditor::btnSaveClick()
 
     QString rowGroups;
     if (kind == FunctionEntry::GroupScene)
-        rowGroups = cbSzene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
-                                                 : cbSzene->currentData().toString();
+        rowGroups = cbGroupScene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
+                                                      : cbGroupScene->currentData().toString();
     else
         rowGroups = checkedGroups();
 
     using Voice = FunctionEntry::Voice;
     Voice voice = Voice::None;
-    if (tsSprache->isChecked() && kind == FunctionEntry::Automation)
+    if (tsVoice->isChecked() && kind == FunctionEntry::Automation)
         voice = tsHome->isChecked() ? Voice::Home : Voice::Alexa;
-    else if (tsSprache->isChecked())
+    else if (tsVoice->isChecked())
         voice = Voice::On;
 
     // The alias follows from the row's place, given to all rows below.
-    FunctionEntry row = FunctionEntry{.label = edBez->text(),
-                                      .address = edAdresse->text(),
+    FunctionEntry row = FunctionEntry{.label = edLabel->text(),
+                                      .address = edAddress->text(),
                                       .groups = rowGroups,
-                                      .key = edCENKey->text(),
+                                      .key = edKey->text(),
                                       .kind = kind,
                                       .bus = cbBus->currentIndex(),
-                                      .cen = cbCEN->currentIndex(),
+                                      .cen = cbCenVariant->currentIndex(),
                                       .voice = voice,
                                       .reverse = tsReverse->isChecked()}
                             .normalized();

@@ -30,8 +30,8 @@ GroupEditor::GroupEditor(Program& program, QWidget* parent) : QDialog(parent), m
                                 QStringLiteral("add"), this);
     btnDeleteMarked = DialogLook::button(QStringLiteral("Markierte Gruppen löschen"),
                                          CaptionTag::DeleteMarkedGroups, QStringLiteral("delete"), this);
-    lbGruppe = new QListWidget(this);
-    lbGruppe->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbGroups = new QListWidget(this);
+    lbGroups->setSelectionMode(QAbstractItemView::SingleSelection);
     btnSave = DialogLook::saveButton(this);
     btnClose = DialogLook::cancelButton(this);
 
@@ -48,7 +48,7 @@ GroupEditor::GroupEditor(Program& program, QWidget* parent) : QDialog(parent), m
     body->setContentsMargins(14, 12, 14, 14);
     body->setSpacing(10);
     body->addLayout(commands);
-    body->addWidget(lbGruppe, 1);
+    body->addWidget(lbGroups, 1);
     body->addLayout(closing);
     auto* window = new QVBoxLayout(this);
     window->setContentsMargins(0, 0, 0, 0);
@@ -57,13 +57,13 @@ GroupEditor::GroupEditor(Program& program, QWidget* parent) : QDialog(parent), m
     window->addLayout(body, 1);
 
     setTabOrder(btnAdd, btnDeleteMarked);
-    setTabOrder(btnDeleteMarked, lbGruppe);
-    setTabOrder(lbGruppe, btnSave);
+    setTabOrder(btnDeleteMarked, lbGroups);
+    setTabOrder(lbGroups, btnSave);
     setTabOrder(btnSave, btnClose);
 
     connect(btnAdd, &QPushButton::clicked, this, &GroupEditor::btnAddClick);
     connect(btnDeleteMarked, &QPushButton::clicked, this, &GroupEditor::btnDeleteMarkedClick);
-    connect(lbGruppe, &QListWidget::itemDoubleClicked, this, &GroupEditor::lbGruppeDblClick);
+    connect(lbGroups, &QListWidget::itemDoubleClicked, this, &GroupEditor::lbGruppeDblClick);
     connect(btnSave, &QPushButton::clicked, this, &GroupEditor::btnSaveClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -72,9 +72,9 @@ bool GroupEditor::doEdit(FunctionList& lv)
 {
     m_rows = lv.entries();
     const GroupLabels& labels = m_program.openHab.groupLabels;
-    lbGruppe->clear();
+    lbGroups->clear();
     for (const QString& name : sortedGroupNames(m_program.openHab.groupNames, labels))
-        lbGruppe->addItem(newEntry({name, labels.value(name)}));
+        lbGroups->addItem(newEntry({name, labels.value(name)}));
     if (exec() != QDialog::Accepted)
         return false;
     lv.setGroupLabels(labels);
@@ -98,7 +98,7 @@ void GroupEditor::formShow()
     fillLanguage(this, m_program.language);
     setWindowTitle(lblTitle->text());
     DialogLook::centre(this);
-    lbGruppe->setFocus();
+    lbGroups->setFocus();
 }
 
 QListWidgetItem* GroupEditor::newEntry(const GroupNaming& group)
@@ -118,9 +118,9 @@ QString GroupEditor::nameOf(const QListWidgetItem* entry)
 QStringList GroupEditor::groupNames(const QListWidgetItem* except) const
 {
     QStringList names;
-    for (int row = 0; row < lbGruppe->count(); ++row) {
-        if (lbGruppe->item(row) != except)
-            names << nameOf(lbGruppe->item(row));
+    for (int row = 0; row < lbGroups->count(); ++row) {
+        if (lbGroups->item(row) != except)
+            names << nameOf(lbGroups->item(row));
     }
     return names;
 }
@@ -128,16 +128,16 @@ QStringList GroupEditor::groupNames(const QListWidgetItem* except) const
 QStringList GroupEditor::shownNames() const
 {
     QStringList shown;
-    for (int row = 0; row < lbGruppe->count(); ++row)
-        shown << lbGruppe->item(row)->text();
+    for (int row = 0; row < lbGroups->count(); ++row)
+        shown << lbGroups->item(row)->text();
     return shown;
 }
 
 GroupLabels GroupEditor::groupLabels() const
 {
     GroupLabels labels;
-    for (int row = 0; row < lbGruppe->count(); ++row) {
-        const QListWidgetItem* entry = lbGruppe->item(row);
+    for (int row = 0; row < lbGroups->count(); ++row) {
+        const QListWidgetItem* entry = lbGroups->item(row);
         if (entry->text() != nameOf(entry))
             labels.insert(nameOf(entry), entry->text());
     }
@@ -160,13 +160,13 @@ void GroupEditor::btnAddClick()
     if (group.name.isEmpty())
         return;
     QListWidgetItem* entry = newEntry(group);
-    lbGruppe->insertItem(int(sortedGroupPosition(shownNames(), entry->text())), entry);
-    lbGruppe->setCurrentItem(entry);
+    lbGroups->insertItem(int(sortedGroupPosition(shownNames(), entry->text())), entry);
+    lbGroups->setCurrentItem(entry);
 }
 
 void GroupEditor::lbGruppeDblClick()
 {
-    QListWidgetItem* entry = lbGruppe->currentItem();
+    QListWidgetItem* entry = lbGroups->currentItem();
     if (!entry)
         return;
     const GroupNaming group = askGroup(Msg::EditGroup, entry->text(), entry);
@@ -180,8 +180,8 @@ void GroupEditor::lbGruppeDblClick()
 
 void GroupEditor::btnDeleteMarkedClick()
 {
-    for (int row = 0; row < lbGruppe->count();) {
-        QListWidgetItem* entry = lbGruppe->item(row);
+    for (int row = 0; row < lbGroups->count();) {
+        QListWidgetItem* entry = lbGroups->item(row);
         const QString name = nameOf(entry);
         if (entry->checkState() != Qt::Checked) {
             ++row;
@@ -192,7 +192,7 @@ void GroupEditor::btnDeleteMarkedClick()
             ++row;
         } else {
             renameGroupInRows(m_rows, name, {}, groupNames());
-            delete lbGruppe->takeItem(row);
+            delete lbGroups->takeItem(row);
         }
     }
 }

@@ -35,7 +35,7 @@ public:
     QLabel* lblTitle = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnDeleteMarked = nullptr;
-    QListWidget* lbGruppe = nullptr;
+    QListWidget* lbGroups = nullptr;
     QPushButton* btnSave = nullptr;
     QPushButton* btnClose = nullptr;
 

@@ -178,12 +178,12 @@ QWidget* MainWindow::buildSidePanel()
     projectCaption->setContentsMargins(20, 0, 0, 4);
     column->addWidget(projectCaption);
 
-    cbProj = new QComboBox(panel);
-    cbProj->setEditable(false);
-    cbProj->setView(new QListView(cbProj));
-    cbProj->setMinimumHeight(30);
-    cbProj->view()->setStyleSheet(QStringLiteral("QListView::item { min-height: 20px; }"));
-    connect(cbProj, &QComboBox::activated, this, [this](int index) {
+    cbProject = new QComboBox(panel);
+    cbProject->setEditable(false);
+    cbProject->setView(new QListView(cbProject));
+    cbProject->setMinimumHeight(30);
+    cbProject->view()->setStyleSheet(QStringLiteral("QListView::item { min-height: 20px; }"));
+    connect(cbProject, &QComboBox::activated, this, [this](int index) {
         // Picking the project that failed to open tries it again, once the user has mended it.
         if (index == m_workspace->selectedIndex() && m_workspace->isProjectOpen())
             return;
@@ -192,7 +192,7 @@ QWidget* MainWindow::buildSidePanel()
     });
     auto* projectRow = new QHBoxLayout;
     projectRow->setContentsMargins(20, 0, 16, 0);
-    projectRow->addWidget(cbProj);
+    projectRow->addWidget(cbProject);
     column->addLayout(projectRow);
     column->addSpacing(16);
 
@@ -343,7 +343,7 @@ void MainWindow::buildPopupMenu()
     addSeparator(pmItems);
     pmSort = item(CaptionTag::SortAlphabetically, QStringLiteral("Alphabetisch sortieren"),
                   QStringLiteral("sort"));
-    pmMoveup = item(CaptionTag::MoveUp, QStringLiteral("moveup"), QStringLiteral("move-up"));
+    pmMoveUp = item(CaptionTag::MoveUp, QStringLiteral("moveup"), QStringLiteral("move-up"));
     pmMoveDown = item(CaptionTag::MoveDown, QStringLiteral("movedown"), QStringLiteral("move-down"));
     addSeparator(pmItems);
     csvExport = item(CaptionTag::ExportCsv, QStringLiteral("Funktionen in CSV/Excel exportieren…"),
@@ -370,7 +370,7 @@ void MainWindow::buildPopupMenu()
 
     connect(pmGroupview, &QAction::triggered, this, &MainWindow::switchGroupView);
     connect(pmSort, &QAction::triggered, this, &MainWindow::sortItems);
-    connect(pmMoveup, &QAction::triggered, this, [this] { moveSelected(-1); });
+    connect(pmMoveUp, &QAction::triggered, this, [this] { moveSelected(-1); });
     connect(pmMoveDown, &QAction::triggered, this, [this] { moveSelected(+1); });
     connect(csvExport, &QAction::triggered, this, &MainWindow::exportCsv);
     connect(csvImport, &QAction::triggered, this, &MainWindow::importCsv);
@@ -380,10 +380,10 @@ void MainWindow::buildPopupMenu()
     connect(redoAction, &QAction::triggered, this, [this] { stepHistory(+1); });
     busMenu = new BusMenu(m_program, *this, pmItems);
 
-    SaveTextFileDialog = new QObject(this);
-    SaveTextFileDialog->setObjectName(QStringLiteral("SaveTextFileDialog"));
-    setTag(SaveTextFileDialog, CaptionTag::SaveCsvAs);
-    SaveTextFileDialog->setProperty(Tags::dialogTitle, QStringLiteral("CSV speichern unter"));
+    csvDialogTexts = new QObject(this);
+    csvDialogTexts->setObjectName(QStringLiteral("SaveTextFileDialog"));
+    setTag(csvDialogTexts, CaptionTag::SaveCsvAs);
+    csvDialogTexts->setProperty(Tags::dialogTitle, QStringLiteral("CSV speichern unter"));
 }
 
 QString MainWindow::getVersionString()
@@ -529,10 +529,10 @@ void MainWindow::updateTitle()
 
 void MainWindow::projectsChanged()
 {
-    const QSignalBlocker blocker(cbProj);
-    cbProj->clear();
-    cbProj->addItems(m_workspace->projects());
-    cbProj->setCurrentIndex(m_workspace->selectedIndex());
+    const QSignalBlocker blocker(cbProject);
+    cbProject->clear();
+    cbProject->addItems(m_workspace->projects());
+    cbProject->setCurrentIndex(m_workspace->selectedIndex());
     updateProjectButtons();
     updateTitle();
 }
@@ -585,7 +585,7 @@ void MainWindow::updateProjectButtons()
         command->setEnabled(projectWritable());
     for (QAction* command : {csvExport, openHab5Export, pmRestore})
         command->setEnabled(projectOpen());
-    for (QAction* command : {pmSort, pmMoveup, pmMoveDown, csvImport})
+    for (QAction* command : {pmSort, pmMoveUp, pmMoveDown, csvImport})
         command->setEnabled(projectWritable());
     updateHistoryCommands();
 }
@@ -594,7 +594,7 @@ void MainWindow::applyGroupView(bool on)
 {
     lvItems->setGroupView(on);
     pmGroupview->setChecked(on);
-    pmMoveup->setVisible(!on);
+    pmMoveUp->setVisible(!on);
     pmMoveDown->setVisible(!on);
 }
 
@@ -611,7 +611,7 @@ void MainWindow::newProject()
 
 void MainWindow::editProject()
 {
-    if (!cbProj->currentText().isEmpty())
+    if (!cbProject->currentText().isEmpty())
         m_program.newProjectDialog->editOpenProject();
 }
 
@@ -701,7 +701,7 @@ void MainWindow::exportCsv()
     const QString proposal = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                  .filePath(m_program.openHab.projectName + QStringLiteral(".csv"));
     const QString fileName = m_program.prompts.saveFileName(
-        SaveTextFileDialog->property(Tags::dialogTitle).toString(), proposal, QStringLiteral("CSV (*.csv)"));
+        csvDialogTexts->property(Tags::dialogTitle).toString(), proposal, QStringLiteral("CSV (*.csv)"));
     if (fileName.isEmpty())
         return;
     if (m_workspace->isInProjectsFolder(fileName)) {

@@ -63,7 +63,7 @@ public:
     static QString getVersionString();
 
     // The window's controls, by their design names, for the dialogs' and the tests' use.
-    QComboBox* cbProj = nullptr;
+    QComboBox* cbProject = nullptr;
     QPushButton* btnNewProject = nullptr;
     QPushButton* btnEditProject = nullptr;
     QPushButton* btnSettings = nullptr;
@@ -78,7 +78,7 @@ public:
     QMenu* pmItems = nullptr;
     QAction* pmGroupview = nullptr;
     QAction* pmSort = nullptr;
-    QAction* pmMoveup = nullptr;
+    QAction* pmMoveUp = nullptr;
     QAction* pmMoveDown = nullptr;
     QAction* csvExport = nullptr;
     QAction* csvImport = nullptr;
@@ -89,7 +89,7 @@ public:
     // "Funktion testen" and "Busgeräte suchen".
     BusMenu* busMenu = nullptr;
     // The CSV save dialog's design values; its title is translated with the window.
-    QObject* SaveTextFileDialog = nullptr;
+    QObject* csvDialogTexts = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -77,7 +77,7 @@ NewProjectDialog::NewProjectDialog(Program& program, QWidget* parent) : QDialog(
     connect(btnOK, &QPushButton::clicked, this, &NewProjectDialog::create);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnSave, &QPushButton::clicked, this, &NewProjectDialog::save);
-    connect(btnDel, &QPushButton::clicked, this, &NewProjectDialog::deleteProject);
+    connect(btnDelete, &QPushButton::clicked, this, &NewProjectDialog::deleteProject);
 }
 
 // Abbrechen keeps its place on the right in both modes, with Anlegen or Speichern beside it; the
@@ -91,17 +91,17 @@ QWidget* NewProjectDialog::buildButtonRow()
     setTag(btnOK, CaptionTag::Create);
     btnCancel = DialogLook::cancelButton(row);
     btnSave = DialogLook::saveButton(row);
-    btnDel = DialogLook::button(u"Projekt löschen"_s, CaptionTag::DeleteProject, u"delete"_s, row);
-    for (QPushButton* button : {btnOK, btnCancel, btnSave, btnDel})
+    btnDelete = DialogLook::button(u"Projekt löschen"_s, CaptionTag::DeleteProject, u"delete"_s, row);
+    for (QPushButton* button : {btnOK, btnCancel, btnSave, btnDelete})
         button->setMinimumWidth(0);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(btnDel, 1);
+    layout->addWidget(btnDelete, 1);
     layout->addWidget(btnOK, 1);
     layout->addWidget(btnSave, 1);
     layout->addWidget(btnCancel, 1);
-    setTabOrder(btnDel, btnOK);
+    setTabOrder(btnDelete, btnOK);
     setTabOrder(btnOK, btnSave);
     setTabOrder(btnSave, btnCancel);
     return row;
@@ -136,7 +136,7 @@ bool NewProjectDialog::run(bool editMode)
 {
     btnOK->setVisible(!editMode);
     btnSave->setVisible(editMode);
-    btnDel->setVisible(editMode);
+    btnDelete->setVisible(editMode);
     (editMode ? btnSave : btnOK)->setDefault(true);
     setTag(this, editMode ? CaptionTag::EditProject : CaptionTag::NewProject);
     fillLanguage(this, m_program.language);

@@ -38,7 +38,7 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnSave = nullptr;
-    QPushButton* btnDel = nullptr;
+    QPushButton* btnDelete = nullptr;
 
 private:
     QWidget* buildButtonRow();

@@ -100,7 +100,7 @@ SettingsDialog::SettingsDialog(Program& program, QWidget* parent)
 
     connect(btnSave, &QPushButton::clicked, this, &SettingsDialog::save);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnReg, &QPushButton::clicked, this,
+    connect(btnAccount, &QPushButton::clicked, this,
             [this] { m_openUrl(QUrl(QStringView(CloudServiceHomePage).toString())); });
     connect(btnCheck, &QPushButton::clicked, this,
             [this] { m_openUrl(QUrl(QStringView(CloudServiceStatusPage).toString())); });
@@ -113,7 +113,7 @@ QGroupBox* SettingsDialog::buildServerBox()
     setTag(box, CaptionTag::BusServerBox);
     edAdr = field(u"IP-Adresse des BTicino-Gateways"_s, box);
     edPort = field(u"Port des BTicino-Ports"_s, box);
-    edPass = field(u"Passwort des BTicino-Gateways"_s, box);
+    edPassword = field(u"Passwort des BTicino-Gateways"_s, box);
     tsSetTime = toggle(CaptionTag::OffOn, box);
     tsSetTime->setToolTip(u"Dabei wird automatisch am Bussystem jede Stunde die aktuelle Zeit gesetzt"_s);
     edRescan = field(u"Wie oft openHAB den Status der BTicino-Geräte abfragt (in Sekunden)"_s, box);
@@ -137,7 +137,7 @@ QGroupBox* SettingsDialog::buildServerBox()
     grid->addWidget(taggedLabel(u"Port"_s, CaptionTag::Port, box), 0, 1);
     grid->addWidget(edPort, 1, 1);
     grid->addWidget(taggedLabel(u"OpenWeb-Passwort"_s, CaptionTag::OpenWebPassword, box), 0, 2);
-    grid->addWidget(edPass, 1, 2);
+    grid->addWidget(edPassword, 1, 2);
     grid->addWidget(taggedLabel(u"Bus-Zeit autom. setzen"_s, CaptionTag::SetBusTime, box), 0, 3);
     grid->addWidget(tsSetTime, 1, 3);
     grid->addWidget(taggedLabel(u"Statusabfrage"_s, CaptionTag::StatusQuery, box), 0, 4);
@@ -155,7 +155,7 @@ QGroupBox* SettingsDialog::buildAccountBox()
 {
     auto* box = new QGroupBox(u" openHAB-Account"_s, this);
     setTag(box, CaptionTag::OpenHabAccountBox);
-    btnReg = DialogLook::button(u"myOpenHAB-Account öffnen"_s, CaptionTag::OpenAccount, u"web"_s, box);
+    btnAccount = DialogLook::button(u"myOpenHAB-Account öffnen"_s, CaptionTag::OpenAccount, u"web"_s, box);
     btnCheck = DialogLook::button(u"myOpenHAB Server-Status prüfen"_s, CaptionTag::CheckServerStatus,
                                   u"status"_s, box);
     edUUID = readOnlyField(box);
@@ -167,7 +167,7 @@ QGroupBox* SettingsDialog::buildAccountBox()
     grid->setVerticalSpacing(8);
     auto* links = new QHBoxLayout;
     links->setSpacing(10);
-    links->addWidget(btnReg);
+    links->addWidget(btnAccount);
     links->addWidget(btnCheck);
     links->addStretch();
     grid->addLayout(links, 0, 0, 1, 2);
@@ -222,7 +222,7 @@ void SettingsDialog::formShow()
     const OpenHabGenerator& openHab = m_program.openHab;
     edAdr->setText(openHab.serverIP);
     edPort->setText(openHab.serverPort);
-    edPass->setText(openHab.serverPass);
+    edPassword->setText(openHab.serverPass);
     edRescan->setText(openHab.serverRescan);
     edUUID->setText(openHab.uuid);
     edSecret->setText(openHab.secret);
@@ -241,7 +241,7 @@ bool SettingsDialog::checkInput()
         m_program.prompts.error(m_program.language.getMsg(Msg::InvalidPort));
         return false;
     }
-    if (wholeNumber(edPass->text(), 0) == 0) {
+    if (wholeNumber(edPassword->text(), 0) == 0) {
         m_program.prompts.error(m_program.language.getMsg(Msg::InvalidPassword));
         return false;
     }
@@ -259,7 +259,7 @@ void SettingsDialog::save()
     OpenHabGenerator& openHab = m_program.openHab;
     openHab.serverIP = edAdr->text();
     openHab.serverPort = edPort->text();
-    openHab.serverPass = edPass->text();
+    openHab.serverPass = edPassword->text();
     openHab.serverRescan = edRescan->text();
     openHab.uuid = edUUID->text();
     openHab.secret = edSecret->text();

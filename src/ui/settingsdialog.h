@@ -40,11 +40,11 @@ public:
     // The window's controls, by their design names, for the tests' use.
     QLineEdit* edAdr = nullptr;
     QLineEdit* edPort = nullptr;
-    QLineEdit* edPass = nullptr;
+    QLineEdit* edPassword = nullptr;
     ToggleSwitch* tsSetTime = nullptr;
     QLineEdit* edRescan = nullptr;
     ToggleSwitch* tsHMAC = nullptr;
-    QPushButton* btnReg = nullptr;
+    QPushButton* btnAccount = nullptr;
     QPushButton* btnCheck = nullptr;
     QLineEdit* edUUID = nullptr;
     QLineEdit* edSecret = nullptr;

@@ -131,7 +131,7 @@ void BusWindowsTest::editorTestsTheFunctionAsTyped()
 {
     // SWITCH_1 at 01.12, its address changed in the field but not saved: the test uses the field.
     whileEditing(0, [this] {
-        editor().edAdresse->setText(u"7.15"_s);
+        editor().edAddress->setText(u"7.15"_s);
         tools().btnTest->click();
         QTRY_VERIFY_WITH_TIMEOUT(tools().lblBusStatus->text().contains(u"bestätigt"), Patience);
         QCOMPARE(tools().lblBusStatus->text(), u"Vom Bus bestätigt: Licht/Schalter 7.15 eingeschaltet"_s);
@@ -146,7 +146,7 @@ void BusWindowsTest::editorTestsTheFunctionAsTyped()
         QTRY_VERIFY_WITH_TIMEOUT(tools().lblBusStatus->text().contains(u"Dimmer 7.15 auf 73 % gedimmt"),
                                  Patience);
         // An address that is not valid is shown, nothing is sent.
-        editor().edAdresse->setText(u"12.34"_s);
+        editor().edAddress->setText(u"12.34"_s);
         tools().btnTest->click();
         QCOMPARE(tools().lblBusStatus->text(), u"Adresse muss zwischen 0.1 und 10.15 liegen!"_s);
     });
@@ -161,7 +161,7 @@ void BusWindowsTest::editorTestsTheSceneOfALabelledGroup()
     program().openHab.groupLabels.insert(u"Erdgeschoss"_s, u"Unten"_s);
     // GROUP_12, the scene of Erdgeschoss, whose members include SWITCH_1 at 01.12.
     whileEditing(11, [this] {
-        QCOMPARE(editor().cbSzene->currentText(), u"Unten"_s);
+        QCOMPARE(editor().cbGroupScene->currentText(), u"Unten"_s);
         tools().btnTest->click();
         QTRY_VERIFY_WITH_TIMEOUT(m_sim.frames().contains("*1*1*0112##"), Patience);
     });
@@ -170,7 +170,7 @@ void BusWindowsTest::editorTestsTheSceneOfALabelledGroup()
 void BusWindowsTest::editorTestReportsRefusalAndCanBeCancelled()
 {
     whileEditing(0, [this] {
-        editor().edAdresse->setText(u"9.9"_s);
+        editor().edAddress->setText(u"9.9"_s);
         tools().btnTest->click();
         QTRY_VERIFY_WITH_TIMEOUT(tools().lblBusStatus->text().contains(u"abgelehnt"), Patience);
         QCOMPARE(tools().lblBusStatus->text(), u"Der Befehl *1*1*99## wurde vom Bus abgelehnt."_s);
@@ -228,8 +228,8 @@ void BusWindowsTest::editorLearnsFromAKeyPress()
     QFETCH(QString, key);
     QFETCH(int, cen);
     QFETCH(QString, said);
-    const QList<QToolButton*> kinds{editor().btnSchalter, editor().btnDimmer,   editor().btnAutomation,
-                                    editor().btnCEN,      editor().btnSzenario, editor().btnGruppe};
+    const QList<QToolButton*> kinds{editor().btnSwitch, editor().btnDimmer,   editor().btnAutomation,
+                                    editor().btnCEN,    editor().btnScenario, editor().btnGroupScene};
     whileEditing(-1, [&] {
         kinds.at(kind)->click();
         tools().btnLearn->click();
@@ -247,14 +247,14 @@ void BusWindowsTest::editorLearnsFromAKeyPress()
         QVERIFY(m_sim.event({frame}));
         QTRY_COMPARE_WITH_TIMEOUT(tools().lblBusStatus->text(), u"Gelernt: "_s + said, Patience);
         QCOMPARE(editor().kind(), kind);
-        QCOMPARE(editor().edAdresse->text(), address);
-        QCOMPARE(editor().cbAdrArt->currentIndex(), adrArt);
+        QCOMPARE(editor().edAddress->text(), address);
+        QCOMPARE(editor().cbAddressKind->currentIndex(), adrArt);
         QCOMPARE(editor().cbBus->currentIndex(), bus);
         if (!key.isEmpty()) {
-            QCOMPARE(editor().edCENKey->text(), key);
+            QCOMPARE(editor().edKey->text(), key);
         }
         if (kind == FunctionEntry::CenScene)
-            QCOMPARE(editor().cbCEN->currentIndex(), cen);
+            QCOMPARE(editor().cbCenVariant->currentIndex(), cen);
         QCOMPARE(tools().btnLearn->text(), u"Adresse lernen"_s);
     });
 }
@@ -265,28 +265,28 @@ void BusWindowsTest::editorWarnsOfTheBusTraps()
 {
     whileEditing(-1, [this] {
         // The stored form, while it differs from what is typed.
-        editor().btnSchalter->click();
-        editor().edAdresse->setText(u"12"_s);
+        editor().btnSwitch->click();
+        editor().edAddress->setText(u"12"_s);
         QCOMPARE(tools().lblBusStatus->text(), u"Wird gespeichert als 1.2"_s);
-        editor().edAdresse->setText(u"7.15"_s);
+        editor().edAddress->setText(u"7.15"_s);
         QCOMPARE(tools().lblBusStatus->text(), u"Wird gespeichert als 07.15"_s);
-        editor().edAdresse->setText(u"07.15"_s);
+        editor().edAddress->setText(u"07.15"_s);
         QCOMPARE(tools().lblBusStatus->text(), QString());
         editor().btnCEN->click();
-        editor().edBez->setText(u"Abend"_s);
-        editor().edAdresse->setText(u"1.5"_s);
-        editor().edCENKey->setText(u"40"_s);
+        editor().edLabel->setText(u"Abend"_s);
+        editor().edAddress->setText(u"1.5"_s);
+        editor().edKey->setText(u"40"_s);
         QCOMPARE(tools().lblBusStatus->text(),
                  u"\"Abend\": Der Bus kennt nur die CEN-Tasten 0 bis 31, nicht 40."_s);
         // As a CEN+ key: "2" and 1.5 is what the bus reads as light 2.15.
-        editor().cbCEN->setCurrentIndex(1);
+        editor().cbCenVariant->setCurrentIndex(1);
         QCOMPARE(tools().lblBusStatus->text(),
                  u"\"Abend\": Die CEN+-Taste hat dieselbe Busadresse wie SWITCH_2 \"Terrasse\"."_s);
-        editor().edAdresse->setText(u"1.6"_s);
+        editor().edAddress->setText(u"1.6"_s);
         QCOMPARE(tools().lblBusStatus->text(), QString());
-        editor().btnSchalter->click();
-        editor().cbAdrArt->setCurrentIndex(1);
-        editor().edAdresse->setText(u"9"_s);
+        editor().btnSwitch->click();
+        editor().cbAddressKind->setCurrentIndex(1);
+        editor().edAddress->setText(u"9"_s);
         QCOMPARE(tools().lblBusStatus->text(),
                  u"\"Abend\" schaltet Bereich 9, doch keine Funktion des Projekts gehört dazu."_s);
         // Saving is not refused.

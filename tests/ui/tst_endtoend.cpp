@@ -203,7 +203,7 @@ void EndToEndTest::createProject()
             dlg->tsSitemap->setChecked(true);
             dlg->btnOK->click();
         });
-    QCOMPARE(w().cbProj->currentText(), u"Haus"_s);
+    QCOMPARE(w().cbProject->currentText(), u"Haus"_s);
     QCOMPARE(program().openHab.projectName, u"Haus"_s);
     QVERIFY(w().btnSend->isEnabled());
 }
@@ -238,12 +238,12 @@ void EndToEndTest::addFunction(const FunctionInput& input)
         item, [this] { w().btnAddItem->click(); },
         [item, &input] {
             (item->*input.kindButton)->click();
-            item->edBez->setText(input.label);
-            item->tsSprache->setChecked(input.voice);
-            item->edAdresse->setText(input.address);
-            item->edCENKey->setText(input.key);
-            for (int row = 0; row < item->lbGruppe->count(); ++row)
-                item->lbGruppe->item(row)->setCheckState(Qt::Checked);
+            item->edLabel->setText(input.label);
+            item->tsVoice->setChecked(input.voice);
+            item->edAddress->setText(input.address);
+            item->edKey->setText(input.key);
+            for (int row = 0; row < item->lbGroups->count(); ++row)
+                item->lbGroups->item(row)->setCheckState(Qt::Checked);
             item->btnSave->click();
         });
     QCOMPARE(m_prompts.shown, QStringList());
@@ -257,10 +257,10 @@ void EndToEndTest::addGroupScene(const QString& group)
     whileOpen(
         item, [this] { w().btnAddItem->click(); },
         [item, &group] {
-            item->btnGruppe->click();
-            item->edBez->setText(u"Alles im "_s + group);
-            item->tsSprache->setChecked(true);
-            item->cbSzene->setCurrentIndex(item->cbSzene->findText(group));
+            item->btnGroupScene->click();
+            item->edLabel->setText(u"Alles im "_s + group);
+            item->tsVoice->setChecked(true);
+            item->cbGroupScene->setCurrentIndex(item->cbGroupScene->findText(group));
             item->btnSave->click();
         });
     QCOMPARE(m_prompts.shown, QStringList());
@@ -275,7 +275,7 @@ void EndToEndTest::setServerSettings()
         [dlg] {
             dlg->edAdr->setText(u"192.168.1.35"_s);
             dlg->edPort->setText(u"20000"_s);
-            dlg->edPass->setText(u"4711"_s);
+            dlg->edPassword->setText(u"4711"_s);
             dlg->edRescan->setText(u"600"_s);
             dlg->tsSetTime->setChecked(true);
             dlg->btnSave->click();
@@ -334,11 +334,11 @@ void EndToEndTest::projectToGatewayAndBack()
 {
     createProject();
     addGroup(u"Erdgeschoss"_s);
-    addFunction({&FunctionEditor::btnSchalter, u"Küche"_s, u"1.12"_s, {}, true});
+    addFunction({&FunctionEditor::btnSwitch, u"Küche"_s, u"1.12"_s, {}, true});
     addFunction({&FunctionEditor::btnDimmer, u"Esszimmer"_s, u"1.13"_s, {}, false});
     addFunction({&FunctionEditor::btnAutomation, u"Wohnzimmer Jalousie"_s, u"2.1"_s, {}, true});
     addFunction({&FunctionEditor::btnCEN, u"Szene Abend"_s, u"1.15"_s, u"1"_s, true});
-    addFunction({&FunctionEditor::btnSzenario, u"Kino"_s, u"0.5"_s, u"3"_s, false});
+    addFunction({&FunctionEditor::btnScenario, u"Kino"_s, u"0.5"_s, u"3"_s, false});
     addGroupScene(u"Erdgeschoss"_s);
     QList<int> kinds;
     for (const FunctionEntry& entry : w().items().entries())

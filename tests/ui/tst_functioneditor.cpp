@@ -182,15 +182,15 @@ void FunctionEditorTest::edit(int row, const std::function<void()>& script)
 
 void FunctionEditorTest::check(const QString& group)
 {
-    const QList<QListWidgetItem*> found = m_item->lbGruppe->findItems(group, Qt::MatchExactly);
+    const QList<QListWidgetItem*> found = m_item->lbGroups->findItems(group, Qt::MatchExactly);
     QVERIFY2(found.size() == 1, qPrintable(group));
     found.constFirst()->setCheckState(Qt::Checked);
 }
 
 QToolButton* FunctionEditorTest::kindButton(int kind) const
 {
-    QToolButton* const buttons[] = {m_item->btnSchalter, m_item->btnDimmer,   m_item->btnAutomation,
-                                    m_item->btnCEN,      m_item->btnSzenario, m_item->btnGruppe};
+    QToolButton* const buttons[] = {m_item->btnSwitch, m_item->btnDimmer,   m_item->btnAutomation,
+                                    m_item->btnCEN,    m_item->btnScenario, m_item->btnGroupScene};
     return buttons[kind];
 }
 
@@ -207,10 +207,10 @@ void FunctionEditorTest::addSwitch()
     QString title;
     add([&] {
         title = m_item->lblTitle->text();
-        m_item->btnSchalter->click();
-        m_item->edBez->setText(u"Küche"_s);
-        m_item->edAdresse->setText(u"1.12"_s);
-        m_item->tsSprache->setChecked(true);
+        m_item->btnSwitch->click();
+        m_item->edLabel->setText(u"Küche"_s);
+        m_item->edAddress->setText(u"1.12"_s);
+        m_item->tsVoice->setChecked(true);
         check(u"Erdgeschoss"_s);
         m_item->btnSave->click();
         QVERIFY(!m_item->isVisible());
@@ -227,7 +227,7 @@ void FunctionEditorTest::addSwitch()
     QCOMPARE(row.groups, u"Erdgeschoss"_s);
     QCOMPARE(row.key, QString());
     QCOMPARE(row.alias, u"SWITCH_15"_s);
-    QCOMPARE(m_item->edAdresse->text(), u"01.12"_s);
+    QCOMPARE(m_item->edAddress->text(), u"01.12"_s);
     QVERIFY(items().contains(u"Switch SWITCH_15 \"Küche\" <light> (Erdgeschoss) [\"Lighting\"] "
                              "{bticino=\"if=webserver;who=1;what=0;where=0112\"}\r\n"_s));
 }
@@ -236,19 +236,19 @@ void FunctionEditorTest::addStartsFromTheDefaults()
 {
     add([&] {
         m_item->btnAutomation->click();
-        m_item->edBez->setText(u"Markise"_s);
-        m_item->edAdresse->setText(u"2.1"_s);
+        m_item->edLabel->setText(u"Markise"_s);
+        m_item->edAddress->setText(u"2.1"_s);
         m_item->tsHome->setChecked(true);
         m_item->btnSave->click();
     });
     bool fresh = false;
     add([&] {
-        fresh = m_item->edBez->text().isEmpty() && m_item->edAdresse->text() == u"0.0"_s &&
-                m_item->edCENKey->text().isEmpty() && m_item->cbAdrArt->currentIndex() == 0 &&
-                m_item->cbBus->currentIndex() == 0 && entryTexts(m_item->lbGruppe, Qt::Checked).isEmpty();
+        fresh = m_item->edLabel->text().isEmpty() && m_item->edAddress->text() == u"0.0"_s &&
+                m_item->edKey->text().isEmpty() && m_item->cbAddressKind->currentIndex() == 0 &&
+                m_item->cbBus->currentIndex() == 0 && entryTexts(m_item->lbGroups, Qt::Checked).isEmpty();
         // Not the blind with Siri/Home that was added before.
         QCOMPARE(m_item->kind(), int(FunctionEntry::Switch));
-        QVERIFY(m_item->tsSprache->isChecked());
+        QVERIFY(m_item->tsVoice->isChecked());
         QVERIFY(!m_item->tsHome->isChecked());
         QVERIFY(!m_item->tsReverse->isChecked());
     });
@@ -282,10 +282,10 @@ void FunctionEditorTest::blindVoiceAssistant()
     bool shown = false;
     add([&] {
         m_item->btnAutomation->click();
-        m_item->edBez->setText(u"Markise"_s);
-        m_item->edAdresse->setText(u"2.1"_s);
+        m_item->edLabel->setText(u"Markise"_s);
+        m_item->edAddress->setText(u"2.1"_s);
         m_item->tsHome->setChecked(home);
-        m_item->tsSprache->setChecked(voice);
+        m_item->tsVoice->setChecked(voice);
         shown = m_item->tsHome->isVisible();
         m_item->btnSave->click();
     });
@@ -334,12 +334,12 @@ void FunctionEditorTest::voiceHint()
         m_item->tsHome->setChecked(home);
         kindButton(kind)->click();
         QCOMPARE(m_item->kind(), kind);
-        QTest::keyClicks(m_item->edBez, u"Flur EG"_s);
-        QCOMPARE(m_item->lblAlexaAuto->text(), hint);
-        QVERIFY(m_item->lblAlexaAuto->isVisible());
+        QTest::keyClicks(m_item->edLabel, u"Flur EG"_s);
+        QCOMPARE(m_item->lblVoiceHint->text(), hint);
+        QVERIFY(m_item->lblVoiceHint->isVisible());
         QCOMPARE(m_item->tsHome->isVisible(), homeShown);
-        m_item->tsSprache->setChecked(false);
-        QVERIFY(!m_item->lblAlexaAuto->isVisible());
+        m_item->tsVoice->setChecked(false);
+        QVERIFY(!m_item->lblVoiceHint->isVisible());
         QVERIFY(!m_item->tsHome->isVisible());
     });
 }
@@ -374,13 +374,13 @@ void FunctionEditorTest::keyLimits()
 
     bool stayedOpen = false;
     add([&] {
-        (kind == 3 ? m_item->btnCEN : m_item->btnSzenario)->click();
-        QVERIFY(m_item->edCENKey->isVisible());
-        QCOMPARE(m_item->cbCEN->isVisible(), kind == 3);
-        m_item->edBez->setText(u"Szene"_s);
-        m_item->edAdresse->setText(u"1.15"_s);
-        m_item->edCENKey->setText(key);
-        m_item->cbCEN->setCurrentIndex(cen);
+        (kind == 3 ? m_item->btnCEN : m_item->btnScenario)->click();
+        QVERIFY(m_item->edKey->isVisible());
+        QCOMPARE(m_item->cbCenVariant->isVisible(), kind == 3);
+        m_item->edLabel->setText(u"Szene"_s);
+        m_item->edAddress->setText(u"1.15"_s);
+        m_item->edKey->setText(key);
+        m_item->cbCenVariant->setCurrentIndex(cen);
         m_item->btnSave->click();
         stayedOpen = m_item->isVisible();
     });
@@ -401,43 +401,43 @@ void FunctionEditorTest::keyLimits()
 void FunctionEditorTest::addressKindPlaceholders()
 {
     add([&] {
-        m_item->btnSchalter->click();
-        QCOMPARE(m_item->cbAdrArt->count(), 4);
-        QCOMPARE(m_item->cbAdrArt->itemText(2), u"Gruppe (GR)"_s);
-        m_item->cbAdrArt->setCurrentIndex(1);
-        QCOMPARE(m_item->edAdresse->text(), u"0"_s);
-        m_item->cbAdrArt->setCurrentIndex(0);
-        QCOMPARE(m_item->edAdresse->text(), u"0.0"_s);
-        m_item->cbAdrArt->setCurrentIndex(2);
-        QCOMPARE(m_item->edAdresse->text(), u"0"_s);
-        m_item->edAdresse->setText(u"12"_s);
-        m_item->cbAdrArt->setCurrentIndex(0);
-        QCOMPARE(m_item->edAdresse->text(), u"12"_s);
-        m_item->edAdresse->setText(u"0"_s);
-        m_item->cbAdrArt->setCurrentIndex(2);
+        m_item->btnSwitch->click();
+        QCOMPARE(m_item->cbAddressKind->count(), 4);
+        QCOMPARE(m_item->cbAddressKind->itemText(2), u"Gruppe (GR)"_s);
+        m_item->cbAddressKind->setCurrentIndex(1);
+        QCOMPARE(m_item->edAddress->text(), u"0"_s);
+        m_item->cbAddressKind->setCurrentIndex(0);
+        QCOMPARE(m_item->edAddress->text(), u"0.0"_s);
+        m_item->cbAddressKind->setCurrentIndex(2);
+        QCOMPARE(m_item->edAddress->text(), u"0"_s);
+        m_item->edAddress->setText(u"12"_s);
+        m_item->cbAddressKind->setCurrentIndex(0);
+        QCOMPARE(m_item->edAddress->text(), u"12"_s);
+        m_item->edAddress->setText(u"0"_s);
+        m_item->cbAddressKind->setCurrentIndex(2);
 
         m_item->btnCEN->click();
-        QCOMPARE(m_item->cbAdrArt->count(), 1);
-        QCOMPARE(m_item->cbAdrArt->currentIndex(), 0);
-        QCOMPARE(m_item->edAdresse->text(), u"0.0"_s);
+        QCOMPARE(m_item->cbAddressKind->count(), 1);
+        QCOMPARE(m_item->cbAddressKind->currentIndex(), 0);
+        QCOMPARE(m_item->edAddress->text(), u"0.0"_s);
         m_item->btnDimmer->click();
-        QCOMPARE(m_item->cbAdrArt->count(), 4);
-        QCOMPARE(m_item->cbAdrArt->currentIndex(), 0);
+        QCOMPARE(m_item->cbAddressKind->count(), 4);
+        QCOMPARE(m_item->cbAddressKind->currentIndex(), 0);
 
-        m_item->cbAdrArt->setCurrentIndex(3);
-        QVERIFY(!m_item->edAdresse->isVisible());
-        m_item->cbAdrArt->setCurrentIndex(1);
-        QVERIFY(m_item->edAdresse->isVisible());
+        m_item->cbAddressKind->setCurrentIndex(3);
+        QVERIFY(!m_item->edAddress->isVisible());
+        m_item->cbAddressKind->setCurrentIndex(1);
+        QVERIFY(m_item->edAddress->isVisible());
     });
 }
 
 void FunctionEditorTest::generalStoresZero()
 {
     add([&] {
-        m_item->btnSchalter->click();
-        m_item->edBez->setText(u"Alles"_s);
-        m_item->edAdresse->setText(u"7.7"_s);
-        m_item->cbAdrArt->setCurrentIndex(3);
+        m_item->btnSwitch->click();
+        m_item->edLabel->setText(u"Alles"_s);
+        m_item->edAddress->setText(u"7.7"_s);
+        m_item->cbAddressKind->setCurrentIndex(3);
         m_item->cbBus->setCurrentIndex(3);
         m_item->btnSave->click();
     });
@@ -475,12 +475,12 @@ void FunctionEditorTest::labelRules()
 
     const QMap<QString, QByteArray> before = files();
     add([&] {
-        m_item->btnSchalter->click();
-        m_item->edBez->setText(label);
-        m_item->edAdresse->setText(u"1.12"_s);
+        m_item->btnSwitch->click();
+        m_item->edLabel->setText(label);
+        m_item->edAddress->setText(u"1.12"_s);
         m_item->btnSave->click();
         QCOMPARE(m_item->isVisible(), !error.isEmpty());
-        QCOMPARE(m_item->edBez->text(), label);
+        QCOMPARE(m_item->edLabel->text(), label);
     });
 
     if (error.isEmpty()) {
@@ -526,9 +526,9 @@ void FunctionEditorTest::savingAnUnchangedRowKeepsIt()
     edit(row, [&] {
         title = m_item->lblTitle->text();
         QCOMPARE(m_item->kind(), expected.kind);
-        QCOMPARE(m_item->edBez->text(), expected.label);
-        QCOMPARE(m_item->edAdresse->text(), shownAddress);
-        QCOMPARE(m_item->cbAdrArt->currentIndex(), shownAddressKind);
+        QCOMPARE(m_item->edLabel->text(), expected.label);
+        QCOMPARE(m_item->edAddress->text(), shownAddress);
+        QCOMPARE(m_item->cbAddressKind->currentIndex(), shownAddressKind);
         m_item->btnSave->click();
         QVERIFY(!m_item->isVisible());
     });
@@ -550,9 +550,9 @@ void FunctionEditorTest::editMarksExactGroupNames()
     QStringList checked;
     QStringList scenes;
     edit(terrasse, [&] {
-        checked = entryTexts(m_item->lbGruppe, Qt::Checked);
-        for (int entry = 0; entry < m_item->cbSzene->count(); ++entry)
-            scenes << m_item->cbSzene->itemText(entry);
+        checked = entryTexts(m_item->lbGroups, Qt::Checked);
+        for (int entry = 0; entry < m_item->cbGroupScene->count(); ++entry)
+            scenes << m_item->cbGroupScene->itemText(entry);
     });
 
     QCOMPARE(checked, QStringList({u"11"_s, u"Erdgeschoss"_s, u"Weinkeller"_s}));
@@ -571,8 +571,8 @@ void FunctionEditorTest::groupsShowTheirLabels()
 
     QStringList checked;
     edit(terrasse, [&] {
-        checked = entryTexts(m_item->lbGruppe, Qt::Checked);
-        m_item->lbGruppe->findItems(u"Keller"_s, Qt::MatchExactly).constFirst()->setCheckState(Qt::Checked);
+        checked = entryTexts(m_item->lbGroups, Qt::Checked);
+        m_item->lbGroups->findItems(u"Keller"_s, Qt::MatchExactly).constFirst()->setCheckState(Qt::Checked);
         m_item->btnSave->click();
     });
     QCOMPARE(checked, QStringList{u"Küche"_s});
@@ -580,8 +580,8 @@ void FunctionEditorTest::groupsShowTheirLabels()
 
     QString scene;
     edit(erdgeschossScene, [&] {
-        m_item->cbSzene->setCurrentIndex(m_item->cbSzene->findText(u"EG Süd"_s));
-        scene = m_item->cbSzene->currentText();
+        m_item->cbGroupScene->setCurrentIndex(m_item->cbGroupScene->findText(u"EG Süd"_s));
+        scene = m_item->cbGroupScene->currentText();
         m_item->btnSave->click();
     });
     QCOMPARE(scene, u"EG Süd"_s);
@@ -595,7 +595,7 @@ void FunctionEditorTest::sceneWhoseGroupVanished()
     bool stayedOpen = false;
     edit(erdgeschossScene, [&] {
         QCOMPARE(m_item->kind(), int(FunctionEntry::GroupScene));
-        QCOMPARE(m_item->cbSzene->currentIndex(), -1);
+        QCOMPARE(m_item->cbGroupScene->currentIndex(), -1);
         QVERIFY(!m_item->tsReverse->isVisible());
         m_item->btnSave->click();
         stayedOpen = m_item->isVisible();
@@ -636,7 +636,7 @@ void FunctionEditorTest::sceneGroupExactSpellingFirst()
 
     QString shown;
     edit(erdgeschossScene, [&] {
-        shown = m_item->cbSzene->currentText();
+        shown = m_item->cbGroupScene->currentText();
         m_item->btnSave->click();
     });
     QCOMPARE(shown, selected);
@@ -669,18 +669,19 @@ void FunctionEditorTest::individualScene()
     QFETCH(QString, itemLine);
 
     add([&] {
-        m_item->btnGruppe->click();
-        QVERIFY(m_item->gbSzene->isVisible());
-        QVERIFY(!m_item->gbAdr->isVisible());
-        QVERIFY(!m_item->gbSzenen->isVisible());
-        for (DeviceBox* box : {m_item->gbAkt, m_item->gbDimmer, m_item->gbMH, m_item->gbScene})
+        m_item->btnGroupScene->click();
+        QVERIFY(m_item->gbGroupScene->isVisible());
+        QVERIFY(!m_item->gbAddress->isVisible());
+        QVERIFY(!m_item->gbScenes->isVisible());
+        for (DeviceBox* box :
+             {m_item->gbActuator, m_item->gbDimmer, m_item->gbController, m_item->gbScenario})
             QVERIFY(!box->isVisible());
-        QCOMPARE(m_item->cbSzene->currentIndex(), 0);
+        QCOMPARE(m_item->cbGroupScene->currentIndex(), 0);
         QVERIFY(!m_item->tsReverse->isVisible());
-        m_item->cbSzene->setCurrentIndex(sceneEntry);
+        m_item->cbGroupScene->setCurrentIndex(sceneEntry);
         QCOMPARE(m_item->tsReverse->isVisible(), sceneEntry > 0);
         m_item->tsReverse->setChecked(reverse);
-        m_item->edBez->setText(u"Szene"_s);
+        m_item->edLabel->setText(u"Szene"_s);
         m_item->btnSave->click();
     });
 
@@ -712,11 +713,12 @@ void FunctionEditorTest::scenarioKindsFollowTheSetting()
     const FunctionEntry before = m_lv.at(szeneAbend);
     edit(szeneAbend, [&] {
         QCOMPARE(m_item->btnCEN->isVisible(), offered);
-        QCOMPARE(m_item->btnSzenario->isVisible(), offered);
-        QVERIFY(m_item->btnGruppe->isVisible());
+        QCOMPARE(m_item->btnScenario->isVisible(), offered);
+        QVERIFY(m_item->btnGroupScene->isVisible());
         QCOMPARE(m_item->kind(), int(FunctionEntry::CenScene));
-        QVERIFY(m_item->gbMH->isVisible());
-        QCOMPARE(m_item->gbMH->caption(), u"Funktion schaltet z. B. CEN-Befehle vom MH200 oder MH202"_s);
+        QVERIFY(m_item->gbController->isVisible());
+        QCOMPARE(m_item->gbController->caption(),
+                 u"Funktion schaltet z. B. CEN-Befehle vom MH200 oder MH202"_s);
         m_item->btnSave->click();
     });
     QCOMPARE(m_lv.at(szeneAbend), before);
@@ -745,21 +747,21 @@ void FunctionEditorTest::groupEditorChangesReachTheEditor()
     m_prompts.queueText(u"Aussen"_s);
     m_prompts.queueText(u"Keller"_s);
     edit(terrasse, [&] {
-        QCOMPARE(entryTexts(m_item->lbGruppe, Qt::Checked), QStringList({u"Erdgeschoss"_s, u"Garten"_s}));
+        QCOMPARE(entryTexts(m_item->lbGroups, Qt::Checked), QStringList({u"Erdgeschoss"_s, u"Garten"_s}));
         check(u"Obergeschoss"_s);
         whileModal(
             *m_groups, [this] { m_item->btnGroups->click(); },
             [&] {
-                QListWidget* list = m_groups->lbGruppe;
+                QListWidget* list = m_groups->lbGroups;
                 list->setCurrentItem(list->findItems(u"Garten"_s, Qt::MatchExactly).constFirst());
                 Q_EMIT list->itemDoubleClicked(list->currentItem());
                 m_groups->btnAdd->click();
                 m_groups->btnSave->click();
             });
-        listed = entryTexts(m_item->lbGruppe);
-        checked = entryTexts(m_item->lbGruppe, Qt::Checked);
-        for (int entry = 1; entry < m_item->cbSzene->count(); ++entry)
-            scenes << m_item->cbSzene->itemText(entry);
+        listed = entryTexts(m_item->lbGroups);
+        checked = entryTexts(m_item->lbGroups, Qt::Checked);
+        for (int entry = 1; entry < m_item->cbGroupScene->count(); ++entry)
+            scenes << m_item->cbGroupScene->itemText(entry);
         m_item->btnClose->click();
     });
 
@@ -778,14 +780,14 @@ void FunctionEditorTest::sceneKeepsItsGroupAcrossTheGroupEditor()
 {
     m_prompts.queueText(u"Keller"_s);
     edit(erdgeschossScene, [&] {
-        QCOMPARE(m_item->cbSzene->currentText(), u"Erdgeschoss"_s);
+        QCOMPARE(m_item->cbGroupScene->currentText(), u"Erdgeschoss"_s);
         whileModal(
             *m_groups, [this] { m_item->btnGroups->click(); },
             [&] {
                 m_groups->btnAdd->click();
                 m_groups->btnSave->click();
             });
-        QCOMPARE(m_item->cbSzene->currentText(), u"Erdgeschoss"_s);
+        QCOMPARE(m_item->cbGroupScene->currentText(), u"Erdgeschoss"_s);
         m_item->btnSave->click();
     });
     QCOMPARE(m_lv.at(erdgeschossScene).groups, u"Erdgeschoss"_s);
@@ -803,7 +805,7 @@ void FunctionEditorTest::groupEditorAddsACaseVariant()
                 m_groups->btnAdd->click();
                 m_groups->btnSave->click();
             });
-        entries = entryTexts(m_item->lbGruppe);
+        entries = entryTexts(m_item->lbGroups);
         check(u"erdgeschoss"_s);
         m_item->btnSave->click();
     });
@@ -828,13 +830,13 @@ void FunctionEditorTest::leavingWithoutSavingChangesNothing()
     const QMap<QString, QByteArray> before = files();
     edit(kinderzimmer, [&] {
         m_item->btnDimmer->click();
-        m_item->edBez->setText(u"Anders"_s);
-        m_item->edAdresse->setText(u"9.9"_s);
+        m_item->edLabel->setText(u"Anders"_s);
+        m_item->edAddress->setText(u"9.9"_s);
         check(u"Garten"_s);
         if (how == 0)
             m_item->btnClose->click();
         else if (how == 1)
-            QTest::keyClick(m_item->edBez, Qt::Key_Escape);
+            QTest::keyClick(m_item->edLabel, Qt::Key_Escape);
         else
             m_item->close();
         QVERIFY(!m_item->isVisible());
@@ -847,11 +849,11 @@ void FunctionEditorTest::leavingWithoutSavingChangesNothing()
 void FunctionEditorTest::enterSaves()
 {
     add([&] {
-        m_item->btnSchalter->click();
-        m_item->edAdresse->setText(u"1.13"_s);
-        m_item->edBez->setFocus();
-        QTest::keyClicks(m_item->edBez, u"Flur"_s);
-        QTest::keyClick(m_item->edBez, Qt::Key_Return);
+        m_item->btnSwitch->click();
+        m_item->edAddress->setText(u"1.13"_s);
+        m_item->edLabel->setFocus();
+        QTest::keyClicks(m_item->edLabel, u"Flur"_s);
+        QTest::keyClick(m_item->edLabel, Qt::Key_Return);
         QVERIFY(!m_item->isVisible());
     });
     QCOMPARE(m_lv.count(), demoRows + 1);
@@ -865,9 +867,9 @@ void FunctionEditorTest::saveFailureIsShown()
     QVERIFY(QDir().mkpath(rules + u"/blocked"_s));
 
     add([&] {
-        m_item->btnSchalter->click();
-        m_item->edBez->setText(u"Flur"_s);
-        m_item->edAdresse->setText(u"1.13"_s);
+        m_item->btnSwitch->click();
+        m_item->edLabel->setText(u"Flur"_s);
+        m_item->edAddress->setText(u"1.13"_s);
         m_item->btnSave->click();
         QVERIFY(!m_item->isVisible());
     });
@@ -887,14 +889,14 @@ void FunctionEditorTest::sessionLeavesWhatTheGeneratorWrites()
 {
     add([&] {
         m_item->btnDimmer->click();
-        m_item->edBez->setText(u"Bad"_s);
-        m_item->edAdresse->setText(u"4.2"_s);
+        m_item->edLabel->setText(u"Bad"_s);
+        m_item->edAddress->setText(u"4.2"_s);
         m_item->cbBus->setCurrentIndex(4);
         check(u"Obergeschoss"_s);
         m_item->btnSave->click();
     });
     edit(markise, [&] {
-        m_item->tsSprache->setChecked(true);
+        m_item->tsVoice->setChecked(true);
         m_item->tsHome->setChecked(true);
         m_item->btnSave->click();
     });
@@ -905,7 +907,7 @@ void FunctionEditorTest::sessionLeavesWhatTheGeneratorWrites()
         whileModal(
             *m_groups, [this] { m_item->btnGroups->click(); },
             [&] {
-                QListWidget* list = m_groups->lbGruppe;
+                QListWidget* list = m_groups->lbGroups;
                 list->setCurrentItem(list->findItems(u"Garten"_s, Qt::MatchExactly).constFirst());
                 Q_EMIT list->itemDoubleClicked(list->currentItem());
                 m_groups->btnSave->click();
@@ -914,9 +916,9 @@ void FunctionEditorTest::sessionLeavesWhatTheGeneratorWrites()
     });
     add([&] {
         m_item->btnCEN->click();
-        m_item->edBez->setText(u"Abend"_s);
-        m_item->edAdresse->setText(u"1.15"_s);
-        m_item->edCENKey->setText(u"7"_s);
+        m_item->edLabel->setText(u"Abend"_s);
+        m_item->edAddress->setText(u"1.15"_s);
+        m_item->edKey->setText(u"7"_s);
         m_item->btnSave->click();
     });
     QVERIFY(m_prompts.shown.size() == 1 && m_prompts.allAnswered());

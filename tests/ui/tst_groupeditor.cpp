@@ -150,14 +150,14 @@ bool GroupEditorTest::edit(const std::function<void()>& script)
 QStringList GroupEditorTest::shownNames() const
 {
     QStringList names;
-    for (int row = 0; row < m_frm->lbGruppe->count(); ++row)
-        names << m_frm->lbGruppe->item(row)->text();
+    for (int row = 0; row < m_frm->lbGroups->count(); ++row)
+        names << m_frm->lbGroups->item(row)->text();
     return names;
 }
 
 QListWidgetItem* GroupEditorTest::entry(const QString& name) const
 {
-    const QList<QListWidgetItem*> found = m_frm->lbGruppe->findItems(name, Qt::MatchExactly);
+    const QList<QListWidgetItem*> found = m_frm->lbGroups->findItems(name, Qt::MatchExactly);
     return found.isEmpty() ? nullptr : found.constFirst();
 }
 
@@ -165,7 +165,7 @@ void GroupEditorTest::doubleClick(const QString& name)
 {
     QListWidgetItem* item = entry(name);
     QVERIFY2(item, qPrintable(name));
-    QListWidget* list = m_frm->lbGruppe;
+    QListWidget* list = m_frm->lbGroups;
     const QPoint centre = list->visualItemRect(item).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
@@ -192,8 +192,8 @@ void GroupEditorTest::showsTheGroupsSorted()
     bool unchecked = true;
     edit([&] {
         shown = shownNames();
-        for (int row = 0; row < m_frm->lbGruppe->count(); ++row)
-            unchecked = unchecked && m_frm->lbGruppe->item(row)->checkState() == Qt::Unchecked;
+        for (int row = 0; row < m_frm->lbGroups->count(); ++row)
+            unchecked = unchecked && m_frm->lbGroups->item(row)->checkState() == Qt::Unchecked;
         QCOMPARE(m_frm->lblTitle->text(), u"Gruppen"_s);
     });
     QCOMPARE(shown, QStringList({u"Erdgeschoss"_s, u"Keller"_s, u"Lichter"_s, u"Weinkeller"_s}));
@@ -434,7 +434,7 @@ void GroupEditorTest::leavingWithoutSavingChangesNothing()
         if (how == 0)
             m_frm->btnClose->click();
         else if (how == 1)
-            QTest::keyClick(m_frm->lbGruppe, Qt::Key_Escape);
+            QTest::keyClick(m_frm->lbGroups, Qt::Key_Escape);
         else
             m_frm->close();
         QVERIFY(!m_frm->isVisible());

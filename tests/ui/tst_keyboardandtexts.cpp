@@ -186,11 +186,11 @@ void KeyboardAndTextsTest::kindButtonShowsItsFocus()
         QApplication::setActiveWindow(&editor);
         QVERIFY(QTest::qWaitForWindowActive(&editor));
         // The pressed kind: its pressed look alone must not hide where the keyboard is.
-        editor.edBez->setFocus();
-        const QImage withoutFocus = rendering(editor.btnSchalter);
-        editor.btnSchalter->setFocus();
-        QVERIFY(editor.btnSchalter->hasFocus());
-        QVERIFY(rendering(editor.btnSchalter) != withoutFocus);
+        editor.edLabel->setFocus();
+        const QImage withoutFocus = rendering(editor.btnSwitch);
+        editor.btnSwitch->setFocus();
+        QVERIFY(editor.btnSwitch->hasFocus());
+        QVERIFY(rendering(editor.btnSwitch) != withoutFocus);
     });
     w().btnAddItem->click();
 }
@@ -211,7 +211,7 @@ void KeyboardAndTextsTest::enterAndF2OpenTheEditor()
     QString edited;
     whenModal([&](QWidget* modal) {
         QCOMPARE(modal, program().functionEditor);
-        edited = program().functionEditor->edBez->text();
+        edited = program().functionEditor->edLabel->text();
     });
     QTest::keyClick(w().lvItems, Qt::Key(key));
     QCOMPARE(edited, w().items().at(1).label);
@@ -265,7 +265,7 @@ void KeyboardAndTextsTest::deleteKeyAsksForTheMarkedOrSelectedFunctions()
 void KeyboardAndTextsTest::mainWindowTabOrder()
 {
     start(m_prompts);
-    const QList<QWidget*> expected = {w().cbProj,     w().btnNewProject, w().btnEditProject, w().btnSettings,
+    const QList<QWidget*> expected = {w().cbProject,  w().btnNewProject, w().btnEditProject, w().btnSettings,
                                       w().btnReceive, w().btnSend,       w().btnExit,        w().tsLanguage,
                                       w().lvItems,    w().btnAddItem,    w().btnDelItems};
     QCOMPARE(tabOrder(expected), expected);
@@ -282,17 +282,17 @@ void KeyboardAndTextsTest::dialogTabOrders()
     const GroupEditor& groups = *p.groupEditor;
     const FunctionEditor& item = *p.functionEditor;
     const QList<QList<QWidget*>> windows = {
-        QList<QWidget*>{item.btnSchalter, item.btnCEN, item.edBez, item.tsSprache, item.edAdresse,
-                        item.lbGruppe, item.btnGroups, item.busTools->btnTest, item.busTools->btnLearn,
+        QList<QWidget*>{item.btnSwitch, item.btnCEN, item.edLabel, item.tsVoice, item.edAddress,
+                        item.lbGroups, item.btnGroups, item.busTools->btnTest, item.busTools->btnLearn,
                         item.btnSave, item.btnClose},
         QList<QWidget*>{transfer.edIP, transfer.btnSearch, transfer.btnSend, transfer.btnReceive,
                         transfer.btnClose},
-        QList<QWidget*>{project.edName, project.edSerial, project.tsSitemap, project.btnDel, project.btnOK,
+        QList<QWidget*>{project.edName, project.edSerial, project.tsSitemap, project.btnDelete, project.btnOK,
                         project.btnSave, project.btnCancel},
-        QList<QWidget*>{settings.edAdr, settings.edPort, settings.edPass, settings.tsSetTime,
-                        settings.edRescan, settings.btnReg, settings.btnCheck, settings.edUUID,
+        QList<QWidget*>{settings.edAdr, settings.edPort, settings.edPassword, settings.tsSetTime,
+                        settings.edRescan, settings.btnAccount, settings.btnCheck, settings.edUUID,
                         settings.edSecret, settings.edPin, settings.btnSave, settings.btnCancel},
-        QList<QWidget*>{groups.btnAdd, groups.btnDeleteMarked, groups.lbGruppe, groups.btnSave,
+        QList<QWidget*>{groups.btnAdd, groups.btnDeleteMarked, groups.lbGroups, groups.btnSave,
                         groups.btnClose},
     };
     for (const QList<QWidget*>& expected : windows) {
@@ -385,9 +385,9 @@ void KeyboardAndTextsTest::captionsFit()
     };
     FunctionEditor& editor = *program().functionEditor;
     whenModal([&](QWidget*) {
-        editor.btnGruppe->click();
-        QVERIFY(editor.cbSzene->count() > 1);
-        editor.cbSzene->setCurrentIndex(1);
+        editor.btnGroupScene->click();
+        QVERIFY(editor.cbGroupScene->count() > 1);
+        editor.cbGroupScene->setCurrentIndex(1);
         editor.tsReverse->setChecked(true);
         QVERIFY(fits(editor.tsReverse));
         editor.tsReverse->setChecked(false);
@@ -453,14 +453,14 @@ void KeyboardAndTextsTest::editorControlsKeepTheirPlaces()
         const auto place = [&] {
             QCoreApplication::sendPostedEvents();
             editor.layout()->activate();
-            return editor.gbAdr->mapTo(&editor, QPoint(0, 0));
+            return editor.gbAddress->mapTo(&editor, QPoint(0, 0));
         };
         const QPoint before = place();
-        editor.tsSprache->setChecked(!editor.tsSprache->isChecked());
+        editor.tsVoice->setChecked(!editor.tsVoice->isChecked());
         QCOMPARE(place(), before);
-        editor.tsSprache->setChecked(true);
-        editor.edBez->setText(u"Ein Name, so lang, dass das Beispiel der Sprachsteuerung darunter auf "
-                              u"mehrere Zeilen umbrechen muss, um ganz zu erscheinen"_s);
+        editor.tsVoice->setChecked(true);
+        editor.edLabel->setText(u"Ein Name, so lang, dass das Beispiel der Sprachsteuerung darunter auf "
+                                u"mehrere Zeilen umbrechen muss, um ganz zu erscheinen"_s);
         QCOMPARE(place(), before);
     });
     w().btnAddItem->click();

@@ -172,13 +172,13 @@ void MainWindowTest::noProjectDisablesTheProjectCommands()
         QVERIFY2(!command->isEnabled(), qPrintable(command->text()));
     for (QPushButton* command : {w().btnNewProject, w().btnEditProject, w().btnExit})
         QVERIFY2(command->isEnabled(), qPrintable(command->text()));
-    for (QAction* command : {w().pmSort, w().pmMoveup, w().pmMoveDown, w().csvExport})
+    for (QAction* command : {w().pmSort, w().pmMoveUp, w().pmMoveDown, w().csvExport})
         QVERIFY2(!command->isEnabled(), qPrintable(command->text()));
     QVERIFY(w().pmGroupview->isEnabled());
     QVERIFY(w().tsLanguage->isEnabled());
 
-    QCOMPARE(w().cbProj->count(), 0);
-    QCOMPARE(w().cbProj->currentText(), QString());
+    QCOMPARE(w().cbProject->count(), 0);
+    QCOMPARE(w().cbProject->currentText(), QString());
     QVERIFY(m_startup->program().openHab.projectPath.isEmpty());
     QCOMPARE(w().items().count(), 0);
     QCOMPARE(settings().lastProject(), QString());
@@ -209,8 +209,8 @@ void MainWindowTest::startOpensTheLastProject()
         QVERIFY(settings().setLastProject(lastProject));
     start();
 
-    QCOMPARE(w().cbProj->count(), 2);
-    QCOMPARE(w().cbProj->currentText(), opened);
+    QCOMPARE(w().cbProject->count(), 2);
+    QCOMPARE(w().cbProject->currentText(), opened);
     QCOMPARE(m_startup->program().openHab.projectName, opened);
     QCOMPARE(settings().lastProject(), opened);
     QCOMPARE(w().windowTitle(), opened + QStringLiteral(" – Varuno Builder"));
@@ -264,7 +264,7 @@ void MainWindowTest::firstLanguageKeepsTheToggleOff()
     QVERIFY(!w().tsLanguage->isChecked());
     QCOMPARE(settings().language(), QStringLiteral("Deutsch"));
     QCOMPARE(w().btnAddItem->text(), QStringLiteral("&Funktion hinzufügen"));
-    QCOMPARE(w().pmMoveup->text(), QStringLiteral("Nach oben verschieben"));
+    QCOMPARE(w().pmMoveUp->text(), QStringLiteral("Nach oben verschieben"));
 }
 
 // The rows hold their voice control as a value; a switch of language rewords the list without
@@ -305,7 +305,7 @@ void MainWindowTest::groupViewSurvivesARestart()
     start();
     QVERIFY(w().lvItems->groupView());
     QVERIFY(w().pmGroupview->isChecked());
-    QVERIFY(!w().pmMoveup->isVisible() && !w().pmMoveDown->isVisible());
+    QVERIFY(!w().pmMoveUp->isVisible() && !w().pmMoveDown->isVisible());
 
     w().pmGroupview->trigger();
     QCOMPARE(settings().inif().value(QStringLiteral("CFG"), QStringLiteral("Groupview")),
@@ -313,7 +313,7 @@ void MainWindowTest::groupViewSurvivesARestart()
     start();
     QVERIFY(!w().lvItems->groupView());
     QVERIFY(!w().pmGroupview->isChecked());
-    QVERIFY(w().pmMoveup->isVisible() && w().pmMoveDown->isVisible());
+    QVERIFY(w().pmMoveUp->isVisible() && w().pmMoveDown->isVisible());
     // Flat: every row at the top level, in stored order; the hidden column stays hidden.
     QCOMPARE(w().lvItems->model()->rowCount(), w().items().count());
     QVERIFY(w().lvItems->isColumnHidden(FunctionList::AliasColumn));
@@ -345,7 +345,7 @@ void MainWindowTest::moveAtTheEndsChangesNothing()
     ageSavedFiles(QStringLiteral("Demo"));
 
     w().lvItems->selectRow(up ? 0 : w().items().count() - 1);
-    (up ? w().pmMoveup : w().pmMoveDown)->trigger();
+    (up ? w().pmMoveUp : w().pmMoveDown)->trigger();
 
     QCOMPARE(captions(w().items()), before);
     QCOMPARE(untouchedFiles(QStringLiteral("Demo")), savedFiles.size());
@@ -363,7 +363,7 @@ void MainWindowTest::moveExchangesRowsAndSaves()
     ageSavedFiles(QStringLiteral("Demo"));
 
     w().lvItems->selectRow(2);
-    w().pmMoveup->trigger();
+    w().pmMoveUp->trigger();
 
     QCOMPARE(captions(w().items()), expected);
     // The selection stays where it was and now shows the other row.
@@ -502,24 +502,24 @@ void MainWindowTest::failedOpenLeavesNoProjectOpen()
     QVERIFY(QFile::remove(cfg));
     const QMap<QString, QByteArray> before = snapshot(m_folder->projectsDir() + QStringLiteral("Alt"));
 
-    w().cbProj->activated(0);
+    w().cbProject->activated(0);
 
     QCOMPARE(m_prompts.shown.size(), 1);
     QVERIFY2(m_prompts.shown.constFirst().contains(QStringLiteral("bticino.cfg kann nicht geöffnet werden.")),
              qPrintable(m_prompts.shown.constFirst()));
-    QCOMPARE(w().cbProj->currentText(), QStringLiteral("Alt"));
+    QCOMPARE(w().cbProject->currentText(), QStringLiteral("Alt"));
     QCOMPARE(w().items().count(), 0);
     for (QWidget* command : std::initializer_list<QWidget*>{w().btnAddItem, w().btnDelItems, w().btnSettings,
                                                             w().btnSend, w().btnReceive})
         QVERIFY(!command->isEnabled());
-    for (QAction* command : {w().pmSort, w().pmMoveup, w().pmMoveDown, w().csvExport})
+    for (QAction* command : {w().pmSort, w().pmMoveUp, w().pmMoveDown, w().csvExport})
         QVERIFY(!command->isEnabled());
     w().pmSort->trigger();
     QCOMPARE(snapshot(m_folder->projectsDir() + QStringLiteral("Alt")), before);
     QCOMPARE(settings().lastProject(), QStringLiteral("Demo"));
 
     QVERIFY(writeBytes(cfg, cfgBytes));
-    w().cbProj->activated(0);
+    w().cbProject->activated(0);
     QCOMPARE(m_prompts.shown.size(), 1);
     QVERIFY(w().items().count() > 0);
     QVERIFY(w().btnAddItem->isEnabled());
@@ -545,7 +545,7 @@ void MainWindowTest::itemsFileNotInUtf8IsOnlyShown()
     QVERIFY(w().items().count() > 0);
     for (QPushButton* command : {w().btnAddItem, w().btnDelItems})
         QVERIFY(!command->isEnabled());
-    for (QAction* command : {w().pmSort, w().pmMoveup, w().pmMoveDown})
+    for (QAction* command : {w().pmSort, w().pmMoveUp, w().pmMoveDown})
         QVERIFY(!command->isEnabled());
     QVERIFY(w().btnReceive->isEnabled());
     QCOMPARE(readBytes(items), latin1);
@@ -598,7 +598,7 @@ void MainWindowTest::projectHeldElsewhereIsNotOpened()
     // Once the other writer is done, picking the project opens it, and the window holds it.
     other.unlock();
     m_prompts.reset();
-    w().cbProj->activated(0);
+    w().cbProject->activated(0);
     QVERIFY(m_prompts.shown.isEmpty());
     QVERIFY(w().items().count() > 0);
     QVERIFY(!other.lock(m_folder->projectsDir() + QStringLiteral("Demo/")));
@@ -782,7 +782,7 @@ void MainWindowTest::undoTakesBackEveryChange()
             break;
         default:
             w().lvItems->selectRow(row);
-            (random.bounded(2) ? w().pmMoveup : w().pmMoveDown)->trigger();
+            (random.bounded(2) ? w().pmMoveUp : w().pmMoveDown)->trigger();
         }
         if (readBytes(itemsFile) != versions.constLast())
             versions << readBytes(itemsFile);
@@ -804,7 +804,7 @@ void MainWindowTest::undoTakesBackEveryChange()
     // A change after an undo leaves nothing to redo.
     w().undoAction->trigger();
     w().lvItems->selectRow(1);
-    w().pmMoveup->trigger();
+    w().pmMoveUp->trigger();
     QVERIFY(!w().redoAction->isEnabled());
     QVERIFY(m_prompts.allAnswered());
 }

@@ -111,9 +111,9 @@ void ProjectDialogTest::cleanup()
 
 void ProjectDialogTest::open(const QString& name)
 {
-    const int index = w().cbProj->findText(name);
-    w().cbProj->setCurrentIndex(index);
-    emit w().cbProj->activated(index);
+    const int index = w().cbProject->findText(name);
+    w().cbProject->setCurrentIndex(index);
+    emit w().cbProject->activated(index);
     QCOMPARE(m_startup->program().openHab.projectName, name);
 }
 
@@ -180,7 +180,7 @@ void ProjectDialogTest::newProjectIsCreatedByTheMainWindow()
     press(w().btnNewProject, [&] {
         QCOMPARE(dlg().windowTitle(), u"Neues Projekt"_s);
         QVERIFY(dlg().btnOK->isVisible() && dlg().btnCancel->isVisible());
-        QVERIFY(!dlg().btnSave->isVisible() && !dlg().btnDel->isVisible());
+        QVERIFY(!dlg().btnSave->isVisible() && !dlg().btnDelete->isVisible());
         type(u"Ferienhaus"_s, u"VAR-0042"_s);
         dlg().tsSitemap->setChecked(byRooms);
         dlg().btnOK->click();
@@ -189,7 +189,7 @@ void ProjectDialogTest::newProjectIsCreatedByTheMainWindow()
     QCOMPARE(dlg().projectName, u"Ferienhaus"_s);
     QCOMPARE(dlg().serialNumber, u"VAR-0042"_s);
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s, u"Ferienhaus"_s}));
-    QCOMPARE(w().cbProj->currentText(), u"Ferienhaus"_s);
+    QCOMPARE(w().cbProject->currentText(), u"Ferienhaus"_s);
     QCOMPARE(m_startup->program().openHab.projectName, u"Ferienhaus"_s);
     QCOMPARE(readBytes(projectDir(u"Ferienhaus"_s) + u"project.ini"_s),
              "[CFG]\r\nSERIAL=VAR-0042\r\nSITEMAP=" + sitemap + "\r\n");
@@ -269,10 +269,10 @@ void ProjectDialogTest::editShowsTheOpenProject()
 
     press(w().btnEditProject, [&] {
         QCOMPARE(dlg().windowTitle(), u"Projekt bearbeiten"_s);
-        QVERIFY(dlg().btnSave->isVisible() && dlg().btnDel->isVisible() && dlg().btnCancel->isVisible());
+        QVERIFY(dlg().btnSave->isVisible() && dlg().btnDelete->isVisible() && dlg().btnCancel->isVisible());
         QVERIFY(!dlg().btnOK->isVisible());
         // Abbrechen stands where it stands in the new mode, deleting apart from it.
-        QVERIFY(dlg().btnDel->x() < dlg().btnSave->x() && dlg().btnSave->x() < dlg().btnCancel->x());
+        QVERIFY(dlg().btnDelete->x() < dlg().btnSave->x() && dlg().btnSave->x() < dlg().btnCancel->x());
         QCOMPARE(dlg().edName->text(), project);
         QCOMPARE(dlg().edSerial->text(), serial);
         QCOMPARE(dlg().projectName, project);
@@ -320,7 +320,7 @@ void ProjectDialogTest::editSavesSerialAndLayout()
     QVERIFY(projectIni.groupByRooms());
     QCOMPARE(projectIni.ip(), u"127.0.0.1"_s);
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s}));
-    QCOMPARE(w().cbProj->currentText(), u"Demo"_s);
+    QCOMPARE(w().cbProject->currentText(), u"Demo"_s);
 }
 
 void ProjectDialogTest::editRenames()
@@ -334,7 +334,7 @@ void ProjectDialogTest::editRenames()
     QVERIFY(!QFileInfo::exists(projectDir(u"Demo"_s)));
     QCOMPARE(ProjectIni(projectDir(u"Zuhause"_s)).serial(), u"VAR-DEMO-0001"_s);
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Zuhause"_s}));
-    QCOMPARE(w().cbProj->currentText(), u"Zuhause"_s);
+    QCOMPARE(w().cbProject->currentText(), u"Zuhause"_s);
     QCOMPARE(m_startup->program().openHab.projectPath, projectDir(u"Zuhause"_s));
     QCOMPARE(w().items().count(), rows);
 }
@@ -372,7 +372,7 @@ void ProjectDialogTest::deleteAnsweredNo()
 {
     m_prompts.queueNo();
     press(w().btnEditProject, [this] {
-        dlg().btnDel->click();
+        dlg().btnDelete->click();
         QVERIFY(dlg().isVisible());
     });
     QCOMPARE(m_prompts.shown, QStringList{askDelete(u"Demo"_s)});
@@ -383,14 +383,14 @@ void ProjectDialogTest::deleteAnsweredNo()
 void ProjectDialogTest::deleteAnsweredYes()
 {
     m_prompts.queueYes();
-    QTimer::singleShot(0, &dlg(), [this] { dlg().btnDel->click(); });
+    QTimer::singleShot(0, &dlg(), [this] { dlg().btnDelete->click(); });
     const bool saved = dlg().editOpenProject();
 
     QVERIFY(!saved);
     QCOMPARE(m_prompts.shown, QStringList{askDelete(u"Demo"_s)});
     QVERIFY(!QFileInfo::exists(projectDir(u"Demo"_s)));
     QCOMPARE(ws().projects(), QStringList{u"Alpha"_s});
-    QCOMPARE(w().cbProj->currentText(), u"Alpha"_s);
+    QCOMPARE(w().cbProject->currentText(), u"Alpha"_s);
     QCOMPARE(m_startup->program().openHab.projectName, u"Alpha"_s);
 }
 
@@ -403,7 +403,7 @@ void ProjectDialogTest::deleteFailureClosesTheDialog()
         QSKIP("no way to make a file undeletable here");
 
     m_prompts.queueYes();
-    press(w().btnEditProject, [this] { dlg().btnDel->click(); });
+    press(w().btnEditProject, [this] { dlg().btnDelete->click(); });
     QCOMPARE(m_prompts.shown, (QStringList{askDelete(u"Demo"_s), msgNotDeleted}));
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s}));
     QCOMPARE(ws().selectedProject(), u"Demo"_s);

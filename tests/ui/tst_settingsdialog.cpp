@@ -112,7 +112,7 @@ void SettingsDialogTest::execute(const std::function<void()>& steps)
 void SettingsDialogTest::fill(const QString& port, const QString& pass, const QString& rescan)
 {
     dlg().edPort->setText(port);
-    dlg().edPass->setText(pass);
+    dlg().edPassword->setText(pass);
     dlg().edRescan->setText(rescan);
 }
 
@@ -130,7 +130,7 @@ void SettingsDialogTest::showsTheStoredValues()
     execute([this] {
         QCOMPARE(dlg().edAdr->text(), u"10.1.2.3"_s);
         QCOMPARE(dlg().edPort->text(), u"20000"_s);
-        QCOMPARE(dlg().edPass->text(), u"4711"_s);
+        QCOMPARE(dlg().edPassword->text(), u"4711"_s);
         QCOMPARE(dlg().edRescan->text(), QString());
         QCOMPARE(dlg().edUUID->text(), u"the-uuid"_s);
         QCOMPARE(dlg().edSecret->text(), u"the-secret"_s);
@@ -291,7 +291,7 @@ void SettingsDialogTest::webButtonsOpenTheCloudServicePages()
         return true;
     });
     execute([this] {
-        dlg().btnReg->click();
+        dlg().btnAccount->click();
         dlg().btnCheck->click();
         QVERIFY(dlg().isVisible());
     });
