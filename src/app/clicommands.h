@@ -68,7 +68,7 @@ private:
     int runCommand(const CliCommand& command, const QStringList& arguments);
     // Finds, locks, reads or opens the project named on the command line, as the command declares
     // (with --dry-run, as it declares for a dry run); the exit status after an error, nothing when
-    // the command may go on. RunCommand calls it for every command, after the command's own usage
+    // the command may go on. runCommand calls it for every command, after the command's own usage
     // check, so that a usage error leaves the project untouched.
     std::optional<int> useProject(CliSession& session, const QStringList& args);
     // Selects the project named on the command line; false after a usage error.

@@ -3,7 +3,7 @@
 #include <QString>
 
 // One row of the function list, as values: the list and the CSV export put them into words
-// (Vocabulary::addressText, KeyText, VoiceText), the generators write them into the files.
+// (Vocabulary::addressText, keyText, voiceText), the generators write them into the files.
 struct FunctionEntry
 {
     // Kinds of function; the kind is also the row's list group and icon.

@@ -23,7 +23,7 @@ void Language::loadLanguage(const QString& section)
         if (m_texts.contains(key))
             continue;
         m_texts.insert(key, value);
-        // GetMsg asks for "M." and the number in decimal; "M.07" is no message 7.
+        // getMsg asks for "M." and the number in decimal; "M.07" is no message 7.
         if (!key.startsWith(messagePrefix))
             continue;
         bool ok = false;

@@ -10,6 +10,6 @@
 QString groupItemLine(const QString& name, const GroupLabels& labels);
 
 // The group that the text after "Group " declares. Only a valid item name followed by one blank and
-// a label as GroupItemLine writes it gives a label; any other text is the name as it stands, so
+// a label as groupItemLine writes it gives a label; any other text is the name as it stands, so
 // that a hand-edited line is written back unchanged.
 GroupNaming readGroupItemLine(QStringView text);

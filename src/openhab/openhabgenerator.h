@@ -79,9 +79,9 @@ public:
     static QStringList readFile(const QString& filename, bool keyValues);
     // A whole file's bytes; throws FileReadError when it cannot be read.
     static QByteArray readBytes(const QString& filename);
-    // ReadFile's lines, from bytes already read.
+    // readFile's lines, from bytes already read.
     static QStringList textLines(const QByteArray& bytes, bool keyValueOnly);
-    // The text of a file's bytes as ReadFile reads it: UTF-8 without the byte-order mark.
+    // The text of a file's bytes as readFile reads it: UTF-8 without the byte-order mark.
     static QString decodedText(const QByteArray& bytes);
     // The lines of a text as views of it: CR LF, LF and CR each end one.
     static QList<QStringView> lineViews(QStringView text);
@@ -128,11 +128,11 @@ public:
     // files it had to add to the project (a new cloud identity, the template mqtt.cfg) but could
     // not write.
     FileErrors loadFiles(FunctionList& lv, LoadMode mode = LoadMode::Repair);
-    // What the last LoadFiles found in the items file. Whoever backs the dropped lines up before a
+    // What the last loadFiles found in the items file. Whoever backs the dropped lines up before a
     // save sets droppedLines to 0: from then on the save loses nothing that is not kept.
     ItemsFileReport itemsFileReport;
 
-    // What an items file holds, read from its bytes alone: LoadFiles reads the file through it.
+    // What an items file holds, read from its bytes alone: loadFiles reads the file through it.
     struct ItemsContent
     {
         QStringList groups;
@@ -141,7 +141,7 @@ public:
         ItemsFileReport report;
     };
     ItemsContent parseItems(const QByteArray& bytes) const;
-    // The files SaveItems writes for rows and the project's groups (file name, lines), without
+    // The files saveItems writes for rows and the project's groups (file name, lines), without
     // writing them.
     QList<std::pair<QString, GeneratedText>> itemFiles(const QList<FunctionEntry>& rows) const;
     // The first of them alone, the items file: the lines that a load reads back.

@@ -21,7 +21,7 @@ bool isSitemapOrRulesKeyword(const QString& name);
 // text as a string of the items and sitemap grammars: in quotes, with a backslash before every
 // quote and backslash.
 QString quotedText(QStringView text);
-// The text of a string QuotedText writes, or nothing when quoted is not one (a missing quote, an
+// The text of a string quotedText writes, or nothing when quoted is not one (a missing quote, an
 // empty text, or a backslash before anything but a quote or a backslash): such a string is read
 // and written back as it stands, and another way of writing the text would change its bytes.
 std::optional<QString> unquotedText(QStringView quoted);

@@ -192,7 +192,7 @@ void ProjectCheck::missingGroups(QStringList& problems) const
     }
 }
 
-// Membership is decided exactly as the rules generator decides it (IsInGroup: whole names, letter
+// Membership is decided exactly as the rules generator decides it (isInGroup: whole names, letter
 // case counting), so a scene reported here is one whose rule switches nothing. The groups that have
 // members are collected once, so the check does not walk the list for every scene.
 void ProjectCheck::emptyScenes(QStringList& problems) const

@@ -184,7 +184,7 @@ void RulesBuilder::indexMembers()
             m_blinds << i;
         if (row.kind == FunctionEntry::GroupScene)
             continue;
-        // The names as IsInGroup compares them. A name the row lists twice makes it a member once.
+        // The names as isInGroup compares them. A name the row lists twice makes it a member once.
         for (const QStringView name : generatorGroupNames(row.groups)) {
             const auto group = m_membersOfGroup.find(name);
             if (group == m_membersOfGroup.end())

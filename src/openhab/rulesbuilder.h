@@ -41,7 +41,7 @@ private:
 
     const QList<FunctionEntry>& m_rows;
     // The rows a scene switches, in list order: the members of each group that a scene switches
-    // (IsInGroup's membership; scenes are never members), and the blinds, which the stop-all
+    // (isInGroup's membership; scenes are never members), and the blinds, which the stop-all
     // scene stops.
     // Looking them up instead of searching the list per scene keeps the rules linear in the size
     // of the list.

@@ -87,7 +87,7 @@ SitemapBuilder::FrameIndexes SitemapBuilder::groupFramesOf(const QString& rowGro
     // Functions without a group, and the scene that stops every blind, belong to the general frame.
     if (rowGroups.isEmpty() || rowGroups == Vocabulary::StopAllBlinds)
         return {m_frames.size() - 1};
-    // The names as IsInGroup compares them. A frame shows the function once, however often the
+    // The names as isInGroup compares them. A frame shows the function once, however often the
     // function names its group.
     FrameIndexes frames;
     for (const QStringView name : generatorGroupNames(rowGroups)) {

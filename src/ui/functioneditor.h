@@ -142,6 +142,6 @@ private:
     int liEdit = -1;
     // The first entry of the scene list: the scene that stops every blind.
     QString czSTOP;
-    // The title that DoAdd or DoEdit chose.
+    // The title that doAdd or doEdit chose.
     QString m_title;
 };

@@ -13,7 +13,7 @@ class KindGroupModel;
 class FunctionListView : public QTreeView
 {
     Q_OBJECT
-    // Written by FillLanguage, indexed by group ID.
+    // Written by fillLanguage, indexed by group ID.
     Q_PROPERTY(QStringList groupHeaders READ groupHeaders WRITE setGroupHeaders)
 
 public:

@@ -26,7 +26,7 @@ class Workspace : public QObject
 
 public:
     // Runs the workspace start: folders below programDir, settings.ini, the project list and the
-    // project to open (opening it is OpenSelectedProject's job).
+    // project to open (opening it is openSelectedProject's job).
     Workspace(const QString& programDir, OpenHabGenerator& openHab, const Language& language,
               QObject* parent = nullptr);
 

@@ -90,7 +90,7 @@ void TstFunctionVocabulary::wordsReadBack_data()
                                                        << "01.15" << 0 << "(+)" << 0;
 }
 
-// The words that AddressText and KeyText write, as a CSV import reads them back.
+// The words that AddressText and keyText write, as a CSV import reads them back.
 void TstFunctionVocabulary::wordsReadBack()
 {
     QFETCH(QString, addressText);

@@ -100,7 +100,7 @@ void TestLanguage::switchingLanguageReplacesCatalogue()
     QCOMPARE(language.caption(QStringLiteral("m.4")), QStringLiteral("Projet existe"));
 }
 
-// A message is found under "M." and its number exactly as GetMsg writes it, in any letter case;
+// A message is found under "M." and its number exactly as getMsg writes it, in any letter case;
 // other spellings of the number are captions of their own. Of two keys that differ only in letter
 // case the first one counts, even when it is empty.
 void TestLanguage::messageKeysInOtherForms_data()

@@ -1,4 +1,4 @@
-// The items file bticino.items and the expose list of openhabcloud.cfg, as SaveItems writes them.
+// The items file bticino.items and the expose list of openhabcloud.cfg, as saveItems writes them.
 #include "bus/busaddress.h"
 #include "model/language.h"
 #include "openhab/openhabgenerator.h"

@@ -1,5 +1,5 @@
 // The members each individual scene switches: the rules generator looks them up in an index of the
-// list, and must find exactly the rows that IsInGroup admits, in list order, as a search of the
+// list, and must find exactly the rows that isInGroup admits, in list order, as a search of the
 // whole list per scene does.
 #include "bus/busaddress.h"
 #include "model/groupnames.h"
@@ -29,7 +29,7 @@ QString command(const FunctionEntry& row, const QString& value)
     return u"    sendCommand("_s + row.alias + u", "_s + value + u')';
 }
 
-// What the scene switches, found by asking IsInGroup about every row.
+// What the scene switches, found by asking isInGroup about every row.
 SceneLines searchedMembers(const QList<FunctionEntry>& rows, const FunctionEntry& scene)
 {
     const bool stopAll = scene.groups == u"_STOP_";
@@ -86,7 +86,7 @@ private:
     OpenHabGenerator m_openHab{m_language, m_folder.configDir()};
 };
 
-// Builds the rules of all rows, as SaveItems does, and compares each scene's members with the
+// Builds the rules of all rows, as saveItems does, and compares each scene's members with the
 // search.
 void TestSceneRules::compare(const QList<FunctionEntry>& rows)
 {

@@ -112,7 +112,7 @@ private slots:
 private:
     // Creates the workspace and the two dialogs and opens the demo project.
     void start();
-    // Runs open (DoAdd or DoEdit) while script acts on the shown editor; a script that leaves the
+    // Runs open (doAdd or doEdit) while script acts on the shown editor; a script that leaves the
     // editor open (a failed check) cancels it, so no test waits for a window.
     void add(const std::function<void()>& script);
     void edit(int row, const std::function<void()>& script);

@@ -73,7 +73,7 @@ private slots:
 private:
     void addRow(int kind, const QString& label, const QString& address, const QString& groups,
                 bool reverse = false);
-    // Opens the editor on the function list, runs script while it is shown and returns what DoEdit
+    // Opens the editor on the function list, runs script while it is shown and returns what doEdit
     // returned. A script that leaves the editor open (a failed check) cancels it.
     bool edit(const std::function<void()>& script);
     QStringList shownNames() const;
