@@ -716,7 +716,7 @@ int CliCommands::transfer(CliSession& session, const QStringList&, TransferMode 
     bool ok = false;
     {
         const CtrlCGuard ctrlC;
-        ok = (mode != TransferMode::Send || transfer.ConfirmSend()) && transfer.runTransfer();
+        ok = (mode != TransferMode::Send || transfer.confirmSend()) && transfer.runTransfer();
     }
     session.prompts.information(language.getMsg(ok ? Msg::TransferSucceeded : Msg::TransferFailed));
     if (ok && mode == TransferMode::Send)
@@ -773,7 +773,7 @@ int CliCommands::lookup(CliSession& session, const QStringList&)
     QString serialLine;
     QString address = ini.ip();
     GatewayLookup lookup(session.language, session.prompts, cloudServer, projPath + ProjectIni::FileName);
-    const Outcome found = lookup.Search(serial, serialLine, address);
+    const Outcome found = lookup.search(serial, serialLine, address);
     session.prompts.show(found.notices, session.language);
     if (found.ok) {
         write(m_out, address + u'\n');

@@ -68,9 +68,9 @@ GatewayLookup::GatewayLookup(const Language& language, Prompts& prompts, QString
 {
 }
 
-Outcome GatewayLookup::Search(QString& serialNumber, QString& lblSerial, QString& edIP)
+Outcome GatewayLookup::search(QString& serialNumber, QString& serialLine, QString& foundAddress)
 {
-    if ((serialNumber.isEmpty() && !askSerial(serialNumber, lblSerial)) || serialNumber.isEmpty())
+    if ((serialNumber.isEmpty() && !askSerial(serialNumber, serialLine)) || serialNumber.isEmpty())
         return {false};
     Outcome outcome;
 
@@ -88,21 +88,21 @@ Outcome GatewayLookup::Search(QString& serialNumber, QString& lblSerial, QString
         return outcome.fail(Problem{Msg::IpNotFound, serialNumber});
     if (!ini.setIP(answer.address))
         return outcome.fail(writeProblem(ini.inif()));
-    edIP = answer.address;
+    foundAddress = answer.address;
     // The catalogue's text ends before the address, which follows it after a blank.
     outcome.notices << Notice::information(m_language.getMsg(Msg::IpFound) + u' ' + answer.address);
     return outcome;
 }
 
 // False on Cancel. OK takes the text as typed, an empty one included.
-bool GatewayLookup::askSerial(QString& serialNumber, QString& lblSerial)
+bool GatewayLookup::askSerial(QString& serialNumber, QString& serialLine)
 {
     QString typed;
     if (!m_prompts.textPrompt(m_language.getMsg(Msg::LookupTitle), m_language.getMsg(Msg::LookupSerialPrompt),
                               typed))
         return false;
     serialNumber = typed;
-    lblSerial = m_language.getMsg(Msg::SerialNumber) + u' ' + serialNumber;
+    serialLine = m_language.getMsg(Msg::SerialNumber) + u' ' + serialNumber;
     return true;
 }
 

@@ -30,13 +30,13 @@ public:
     void addCaCertificates(const QList<QSslCertificate>& certificates) { m_caCertificates << certificates; }
 
     // Asks for the serial when serialNumber is empty (a typed serial stays in serialNumber and is shown in
-    // lblSerial), asks the service, writes SERIAL and a found IP to project.ini and puts a found
-    // address into edIP. Ok when an address was found; its one notice, for a message box, says
+    // serialLine), asks the service, writes SERIAL and a found IP to project.ini and puts a found
+    // address into foundAddress. Ok when an address was found; its one notice, for a message box, says
     // which address or why none was found. Without a serial nothing is reported.
-    Outcome Search(QString& serialNumber, QString& lblSerial, QString& edIP);
+    Outcome search(QString& serialNumber, QString& serialLine, QString& foundAddress);
 
 private:
-    bool askSerial(QString& serialNumber, QString& lblSerial);
+    bool askSerial(QString& serialNumber, QString& serialLine);
     // The body of the service's answer; false when the request failed.
     bool fetch(const QString& serial, QByteArray& body) const;
 

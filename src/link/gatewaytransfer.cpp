@@ -423,7 +423,7 @@ std::optional<QString> GatewayTransfer::previewSend(SendPreview& preview)
     return std::nullopt;
 }
 
-bool GatewayTransfer::ConfirmSend()
+bool GatewayTransfer::confirmSend()
 {
     if (m_view.address().isEmpty())
         return true;

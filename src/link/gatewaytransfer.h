@@ -94,7 +94,7 @@ public:
     // Asks whether to send, with what the send would change on the gateway, or why that could not
     // be read: a gateway that cannot be read now may still take the send. False when the user says
     // No or cancelled the reading. Asks nothing without an address, which RunTransfer refuses.
-    bool ConfirmSend();
+    bool confirmSend();
 
 private:
     // Whether to go on: the bus server answers, or the user says so.

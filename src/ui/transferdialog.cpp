@@ -321,7 +321,7 @@ void TransferDialog::transfer()
     // The question comes in the running state, so that the close button cancels the reading of
     // the gateway it needs.
     GatewayTransfer transfer(m_program.openHab, m_program.language, *m_view, m_settings);
-    const bool ok = (mode != TransferMode::Send || transfer.ConfirmSend()) && transfer.runTransfer();
+    const bool ok = (mode != TransferMode::Send || transfer.confirmSend()) && transfer.runTransfer();
     dropHeldInput();
     showTransferState(false, ok);
     if (ok && mode == TransferMode::Send)
@@ -339,7 +339,7 @@ void TransferDialog::btnSearchClick()
     QString address = edIP->text();
     GatewayLookup lookup(m_program.language, m_program.prompts, m_program.workspace->cloudServerAddress(),
                          ini->inif().fileName());
-    m_program.prompts.show(lookup.Search(serialNumber, serialLine, address).notices, m_program.language);
+    m_program.prompts.show(lookup.search(serialNumber, serialLine, address).notices, m_program.language);
     lblSerial->setText(serialLine);
     edIP->setText(address);
     dropHeldInput();

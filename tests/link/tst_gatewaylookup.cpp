@@ -256,7 +256,7 @@ void TestGatewayLookup::search()
     QString field = OldIp;
     const qsizetype before = requestCount();
 
-    QCOMPARE(reported(prompts, m_german, lookup.Search(serialNumber, lblSerial, field)), found);
+    QCOMPARE(reported(prompts, m_german, lookup.search(serialNumber, lblSerial, field)), found);
     QCOMPARE(prompts.shown, QStringList{shown});
     QCOMPARE(field, edIP);
     QCOMPARE(readBytes(iniPath()), ini);
@@ -299,7 +299,7 @@ void TestGatewayLookup::answerIsCappedHoweverSent()
     QString lblSerial;
     QString field = OldIp;
 
-    QVERIFY(!reported(prompts, m_german, lookup.Search(serialNumber, lblSerial, field)));
+    QVERIFY(!reported(prompts, m_german, lookup.search(serialNumber, lblSerial, field)));
 
     QCOMPARE(prompts.shown, QStringList{read ? NoAddress : NoConnection});
     QCOMPARE(readBytes(iniPath()), OldIni);
@@ -326,7 +326,7 @@ void TestGatewayLookup::serialIsPercentEncoded()
     GatewayLookup lookup(m_german, prompts, m_http.replyUrl(200, Address), iniPath());
     QString lblSerial;
     QString edIP;
-    QVERIFY(reported(prompts, m_german, lookup.Search(serial, lblSerial, edIP)));
+    QVERIFY(reported(prompts, m_german, lookup.search(serial, lblSerial, edIP)));
 
     const HttpServer::Request request = m_http.requests().constLast();
     QCOMPARE(request.method, u"GET"_s);
@@ -360,7 +360,7 @@ void TestGatewayLookup::serialPrompt()
     QString edIP = OldIp;
     const qsizetype before = requestCount();
 
-    QVERIFY(!reported(prompts, m_german, lookup.Search(serialNumber, label, edIP)));
+    QVERIFY(!reported(prompts, m_german, lookup.search(serialNumber, label, edIP)));
     QCOMPARE(prompts.shown, QStringList{SerialPrompt});
     QCOMPARE(label, lblSerial);
     QCOMPARE(serialNumber, QString());
@@ -378,7 +378,7 @@ void TestGatewayLookup::typedSerialIsKeptForTheNextSearch()
     QString edIP;
     QVERIFY(!reported(prompts, m_german,
                       GatewayLookup(m_german, prompts, m_http.replyUrl(404, {}), iniPath())
-                          .Search(serialNumber, lblSerial, edIP)));
+                          .search(serialNumber, lblSerial, edIP)));
     QCOMPARE(prompts.shown, (QStringList{SerialPrompt, NoConnection}));
     QCOMPARE(serialNumber, u"VAR 42"_s);
     QCOMPARE(lblSerial, u"Seriennummer: VAR 42"_s);
@@ -387,7 +387,7 @@ void TestGatewayLookup::typedSerialIsKeptForTheNextSearch()
     prompts.reset();
     QVERIFY(reported(prompts, m_german,
                      GatewayLookup(m_german, prompts, m_http.replyUrl(200, Address), iniPath())
-                         .Search(serialNumber, lblSerial, edIP)));
+                         .search(serialNumber, lblSerial, edIP)));
     QCOMPARE(prompts.shown, QStringList{Found});
     QCOMPARE(m_http.requests().constLast().params.value(u"serial"_s), QStringList{u"VAR 42"_s});
 }
@@ -419,7 +419,7 @@ void TestGatewayLookup::messagesInTheLoadedLanguage()
 
     reported(prompts, english,
              GatewayLookup(english, prompts, m_http.replyUrl(status, body), iniPath())
-                 .Search(serialNumber, lblSerial, edIP));
+                 .search(serialNumber, lblSerial, edIP));
     QCOMPARE(prompts.shown,
              (QStringList{u"prompt: Searching for IP address / Serial number of the Varuno:"_s, result}));
     QCOMPARE(lblSerial, u"Serial number: S1"_s);
