@@ -53,8 +53,10 @@ inline QString describe(const Rows& list, const QStringList& groups, const Group
         rows << QStringList{QString::number(e.kind),
                             e.alias,
                             e.label,
-                            Vocabulary::addressText(e),
-                            Vocabulary::keyText(e),
+                            e.address,
+                            QString::number(e.bus),
+                            e.key,
+                            QString::number(e.cen),
                             QString::number(int(e.voice)),
                             e.groups,
                             e.reverse ? QStringLiteral("reversing") : QString()}

@@ -218,8 +218,9 @@ void decodeMqtt(QStringView binding, BusValues& v)
     v.key = frame.left(star);
     QString where = frame.mid(star + 1);
     v.bus = BusAddress::takeBus(where);
-    // A CEN+ address carries a leading "2".
-    if (v.cen == 1 || v.cen == 2)
+    // A CEN+ address carries a leading "2". Only that "2" goes: any other first character is part
+    // of the address (and may be half of a character that UTF-16 writes as two).
+    if ((v.cen == 1 || v.cen == 2) && where.startsWith(u'2'))
         where.remove(0, 1);
     v.address = BusAddress::storedForm(where, v.kind).text;
 }

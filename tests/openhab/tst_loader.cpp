@@ -188,6 +188,8 @@ void TstLoader::itemLines_data()
     row("CEN+ long press on local bus", {cen + mqtt(u"*25*23#07*20112#4#01##"_s)},
         {u"3|CEN_1|Szene|01.12 (1)|07 (++)|||Nein"_s});
     row("CEN+ short press", {cen + mqtt(u"*25*21#12*2105##"_s)}, {u"3|CEN_1|Szene|10.05|12 (+)|||Nein"_s});
+    row("CEN+ address without its leading 2", {cen + mqtt(u"*25*23#07*0112##"_s)},
+        {u"3|CEN_1|Szene|01.12|07 (++)|||Nein"_s});
     row("scenario module",
         {uR"(Switch SCENE_1 "Szenario" <cinema> ["Switchable"] )"_s + mqtt(u"*0*3*05##"_s)},
         {u"4|SCENE_1|Szenario|0.5|3|Ja||Nein"_s});
