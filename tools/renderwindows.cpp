@@ -4,7 +4,6 @@
 // platform; the render-windows script uses the offscreen one. The program folder is a temporary
 // copy, so nothing of an installation is touched.
 
-#include "model/functionlist.h"
 #include "treecopy.h"
 #include "ui/functioneditor.h"
 #include "ui/groupeditor.h"
@@ -13,6 +12,7 @@
 #include "ui/settingsdialog.h"
 #include "ui/startup.h"
 #include "ui/transferdialog.h"
+#include "workspace/project.h"
 #include "workspace/prompts.h"
 #include "workspace/settings.h"
 
@@ -125,12 +125,12 @@ int main(int argc, char* argv[])
     bool ok = report(mainWindow.grab().save(output.filePath(QStringLiteral("main-window.png"))),
                      output.filePath(QStringLiteral("main-window.png")));
 
-    FunctionList& items = mainWindow.items();
+    Project& project = mainWindow.project();
     const std::pair<QString, std::function<void()>> dialogs[] = {
         {QStringLiteral("settings.png"), [&] { program.settingsDialog->execute(); }},
-        {QStringLiteral("function-editor-new.png"), [&] { program.functionEditor->doAdd(items); }},
-        {QStringLiteral("function-editor-edit.png"), [&] { program.functionEditor->doEdit(0, items); }},
-        {QStringLiteral("group-editor.png"), [&] { program.groupEditor->doEdit(items); }},
+        {QStringLiteral("function-editor-new.png"), [&] { program.functionEditor->doAdd(project); }},
+        {QStringLiteral("function-editor-edit.png"), [&] { program.functionEditor->doEdit(0, project); }},
+        {QStringLiteral("group-editor.png"), [&] { program.groupEditor->doEdit(project); }},
         {QStringLiteral("transfer-send.png"),
          [&] { program.transferDialog->doTransfer(TransferMode::Send); }},
         {QStringLiteral("transfer-receive.png"),

@@ -17,6 +17,7 @@
 #include "workspace/csvimportrun.h"
 #include "workspace/itemssave.h"
 #include "workspace/openhab5run.h"
+#include "workspace/project.h"
 #include "workspace/projectbackups.h"
 #include "workspace/projectlock.h"
 #include "workspace/qttranslations.h"
@@ -220,7 +221,7 @@ struct CliSession
                const QCommandLineParser& parser)
         : parser(parser), language(language), openHab(language, programDir + u"/config/"_s),
           prompts(err, terminal, optionValue(parser, u"yes"_s).has_value()),
-          workspace(programDir, openHab, language), lock(language)
+          workspace(programDir, openHab, language), lock(language), project(openHab)
     {
     }
 
@@ -230,7 +231,7 @@ struct CliSession
     TerminalPrompts prompts;
     Workspace workspace;
     ProjectLock lock;
-    FunctionList items;
+    Project project;
     ProjectUse projectUse = ProjectUse::None;
     qsizetype projectArgument = 0;
 };
@@ -553,7 +554,7 @@ bool CliCommands::readProject(CliSession& session)
 bool CliCommands::loadProject(CliSession& session, OpenHabGenerator::LoadMode mode)
 {
     try {
-        const FileErrors errors = session.openHab.loadFiles(session.items, mode);
+        const FileErrors errors = session.openHab.loadFiles(session.project.functions(), mode);
         for (const FileError& error : errors)
             session.prompts.error(error.text(session.language));
         return errors.isEmpty();
@@ -576,7 +577,7 @@ int CliCommands::regenerate(CliSession& session, const QStringList&)
     session.prompts.show(prepared.notices, session.language);
     if (!prepared.ok)
         return Failure;
-    const FileErrors errors = session.openHab.saveItems(session.items.entries());
+    const FileErrors errors = session.project.regenerate();
     for (const FileError& error : errors)
         session.prompts.error(error.text(session.language));
     return errors.isEmpty() ? Success : Failure;
@@ -585,7 +586,7 @@ int CliCommands::regenerate(CliSession& session, const QStringList&)
 int CliCommands::exportCsv(CliSession& session, const QStringList& args)
 {
     const QByteArray bytes =
-        CsvExport::build(session.items.entries(), Captions::csvColumnTexts(session.language),
+        CsvExport::build(session.project.functions().entries(), Captions::csvColumnTexts(session.language),
                          Captions::groupHeaderTexts(session.language), session.language.getMsg(Msg::Yes),
                          session.language.getMsg(Msg::No));
     if (args.size() < 2) {
@@ -638,15 +639,16 @@ int CliCommands::importCsv(CliSession& session, const QStringList& args)
     }
     if (dryRun)
         return Success;
-    const QList<FunctionEntry> rows = CsvImportRun::combine(session.items.entries(), result->rows, replace);
-    return shown(session, CsvImportRun::save(session.openHab, rows));
+    const QList<FunctionEntry> rows =
+        CsvImportRun::combine(session.project.functions().entries(), result->rows, replace);
+    return shown(session, CsvImportRun::save(session.openHab, session.project, rows));
 }
 
 // Only reads the project, but under its lock, so that the files are those of one saved state.
 int CliCommands::exportOpenHab5(CliSession& session, const QStringList& args)
 {
-    return shown(session, OpenHab5Run::exportTo(session.openHab, session.items.entries(), session.workspace,
-                                                session.prompts, args.at(1)));
+    return shown(session, OpenHab5Run::exportTo(session.openHab, session.project.functions().entries(),
+                                                session.workspace, session.prompts, args.at(1)));
 }
 
 int CliCommands::send(CliSession& session, const QStringList& args)
@@ -786,7 +788,7 @@ int CliCommands::lookup(CliSession& session, const QStringList&)
 
 int CliCommands::check(CliSession& session, const QStringList&)
 {
-    ProjectCheck check(session.openHab, session.items.entries());
+    ProjectCheck check(session.openHab, session.project.functions().entries());
     QStringList problems;
     const bool ran = check.run(problems);
     for (const QString& problem : problems)
@@ -826,7 +828,7 @@ int CliCommands::bus(CliSession& session, const QStringList& args)
         return usageFailure(session.language.getMsg(Msg::CliInvalidBusPort, port));
     if (options.server.host.isEmpty())
         return usageFailure(session.language.getMsg(Msg::CliNoBusAddress));
-    CliBus bus(openHab, session.language, session.items, m_out, m_err,
+    CliBus bus(openHab, session.language, session.project.functions(), m_out, m_err,
                [this](const QString& text) { return usageFailure(text); });
     return bus.run(verb, args.mid(2), options);
 }

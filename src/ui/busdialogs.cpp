@@ -234,27 +234,23 @@ void BusDiscoverDialog::addMarked()
         return;
     const QList<FunctionEntry>& rows = m_program.mainWindow->items().entries();
     const DiscoveryResult result = compareWithProject(rows, m_devices);
-    FunctionList& items = m_program.mainWindow->items();
+    QList<FunctionEntry> added;
     QTreeWidgetItem* missing = lvDevices->topLevelItem(1);
-    int added = 0;
     for (int i = 0; i < missing->childCount(); ++i) {
         const QTreeWidgetItem* item = missing->child(i);
         if (item->checkState(0) != Qt::Checked)
             continue;
         const BusDevice& d = result.found.at(item->data(0, Qt::UserRole).toInt()).device;
         // The label names kind and address; the user renames it in the editor.
-        items.append(FunctionEntry{.label = kindCaption(m_program.language, d.kind) + u' ' + d.address,
+        added.append(FunctionEntry{.label = kindCaption(m_program.language, d.kind) + u' ' + d.address,
                                    .address = d.address,
                                    .kind = d.kind,
                                    .bus = d.bus}
                          .normalized());
-        ++added;
     }
-    if (added == 0)
+    if (added.isEmpty())
         return;
-    Vocabulary::renumberAliases(items);
-    for (const FileError& failure : m_program.openHab.saveItems(items.entries()))
-        m_program.prompts.error(failure.text(m_program.language));
+    m_program.mainWindow->addFunctions(added);
     fillList();
 }
 

@@ -20,6 +20,7 @@
 #include "model/language.h"
 #include "openhab/functioncheck.h"
 #include "openhab/openhabgenerator.h"
+#include "workspace/project.h"
 #include "workspace/prompts.h"
 #include "workspace/workspace.h"
 
@@ -405,9 +406,9 @@ void FunctionEditor::pressKind(int kind)
         button->setChecked(true);
 }
 
-void FunctionEditor::doAdd(FunctionList& lv)
+void FunctionEditor::doAdd(Project& project)
 {
-    lvItems = &lv;
+    m_project = &project;
     liEdit = -1;
     // A new function starts as the editor's first use does, never from what the last edit left in
     // the window: a light or switch, reachable by voice.
@@ -429,11 +430,11 @@ void FunctionEditor::doAdd(FunctionList& lv)
     exec();
 }
 
-void FunctionEditor::doEdit(int row, FunctionList& lv)
+void FunctionEditor::doEdit(int row, Project& project)
 {
-    lvItems = &lv;
+    m_project = &project;
     liEdit = row;
-    const FunctionEntry& v = lv.at(row);
+    const FunctionEntry& v = project.functions().at(row);
     pressKind(v.kind);
     fillGroupList();
     fillSceneList();
@@ -620,12 +621,12 @@ void FunctionEditor::updateVoiceHint()
 
 void FunctionEditor::markRowGroups()
 {
-    if (!lvItems || liEdit < 0 || liEdit >= lvItems->count())
+    if (!m_project || liEdit < 0 || liEdit >= m_project->functions().count())
         return;
     // A group listed twice is checked as often as the row names it: checking every entry of that
     // name would add it to the row a second time on saving. The row names its groups in list order,
     // so each name is looked for behind the one before it first.
-    const QStringList names = editorGroupNames(lvItems->at(liEdit).groups);
+    const QStringList names = editorGroupNames(m_project->functions().at(liEdit).groups);
     int from = 0;
     for (const QString& name : names) {
         int entry = groupEntry(name, from);
@@ -650,11 +651,11 @@ int FunctionEditor::groupEntry(const QString& name, int from) const
 
 void FunctionEditor::btnGroupsClick()
 {
-    if (!m_program.groupEditor || !lvItems)
+    if (!m_program.groupEditor || !m_project)
         return;
     const int sceneEntry = cbGroupScene->currentIndex();
     const QString sceneGroup = cbGroupScene->currentData().toString();
-    m_program.groupEditor->doEdit(*lvItems);
+    m_program.groupEditor->doEdit(*m_project);
 
     // Names apart only in letter case are different groups: a new "keller" beside "Keller" is
     // offered, and an entry renamed in letter case only does not live on under its old spelling.
@@ -741,21 +742,11 @@ void FunctionEditor::btnSaveClick()
                                       .voice = voice,
                                       .reverse = tsReverse->isChecked()}
                             .normalized();
-    if (liEdit >= 0 && liEdit < lvItems->count()) {
-        // An edited row keeps its mark for deletion.
-        row.checked = lvItems->at(liEdit).checked;
-        lvItems->replace(liEdit, row);
-    } else {
-        lvItems->append(row);
-    }
-
-    Vocabulary::renumberAliases(*lvItems);
-    saveItems(*lvItems);
-    accept();
-}
-
-void FunctionEditor::saveItems(const FunctionList& lv)
-{
-    for (const FileError& failure : m_program.openHab.saveItems(lv.entries()))
+    // The row is only taken when the project saved it; otherwise the editor stays open with what
+    // the user typed, to try again or to cancel.
+    const FileErrors failures = m_project->replaceFunction(liEdit, row);
+    for (const FileError& failure : failures)
         m_program.prompts.error(failure.text(m_program.language));
+    if (failures.isEmpty())
+        accept();
 }

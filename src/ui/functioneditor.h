@@ -7,7 +7,7 @@
 #include <QString>
 
 class DeviceBox;
-class FunctionList;
+class Project;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -35,10 +35,10 @@ class FunctionEditor : public QDialog
 public:
     explicit FunctionEditor(Program& program, QWidget* parent = nullptr);
 
-    // Prepares the editor for a new function of lv and shows it modally.
-    void doAdd(FunctionList& lv);
-    // Loads row of lv into the editor and shows it modally.
-    void doEdit(int row, FunctionList& lv);
+    // Prepares the editor for a new function of project and shows it modally; saving adds it.
+    void doAdd(Project& project);
+    // Loads row of project into the editor and shows it modally; saving replaces the row.
+    void doEdit(int row, Project& project);
 
     // The pressed kind button's kind (FunctionEntry::Kind).
     int kind() const;
@@ -130,15 +130,14 @@ private:
     void btnGroupsClick();
     QString validateInput(int kind);
     void btnSaveClick();
-    void saveItems(const FunctionList& lv);
 
     void pressKind(int kind);
     QString checkedGroups() const;
 
     Program& m_program;
     QButtonGroup* m_kinds = nullptr;
-    // lvItems and liEdit: the list being edited and the edited row (-1 when adding).
-    FunctionList* lvItems = nullptr;
+    // The project being edited and its edited row (-1 when adding).
+    Project* m_project = nullptr;
     int liEdit = -1;
     // The first entry of the scene list: the scene that stops every blind.
     QString czSTOP;

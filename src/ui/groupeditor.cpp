@@ -11,6 +11,7 @@
 #include "model/language.h"
 #include "openhab/openhabgenerator.h"
 #include "workspace/itemssave.h"
+#include "workspace/project.h"
 #include "workspace/prompts.h"
 
 #include <QHBoxLayout>
@@ -68,23 +69,15 @@ GroupEditor::GroupEditor(Program& program, QWidget* parent) : QDialog(parent), m
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool GroupEditor::doEdit(FunctionList& lv)
+bool GroupEditor::doEdit(Project& project)
 {
-    m_rows = lv.entries();
+    m_project = &project;
+    m_rows = project.functions().entries();
     const GroupLabels& labels = m_program.openHab.groupLabels;
     lbGroups->clear();
     for (const QString& name : sortedGroupNames(m_program.openHab.groupNames, labels))
         lbGroups->addItem(newEntry({name, labels.value(name)}));
-    if (exec() != QDialog::Accepted)
-        return false;
-    lv.setGroupLabels(labels);
-    // Row by row in place: the rows keep their positions, so a row that the function editor holds
-    // stays the same row.
-    for (int row = 0; row < m_rows.size() && row < lv.count(); ++row) {
-        if (!(lv.at(row) == m_rows.at(row)))
-            lv.replace(row, m_rows.at(row));
-    }
-    return true;
+    return exec() == QDialog::Accepted;
 }
 
 void GroupEditor::showEvent(QShowEvent* event)
@@ -216,9 +209,11 @@ void GroupEditor::btnSaveClick()
     m_program.prompts.show(prepared.notices, m_program.language);
     if (!prepared.ok)
         return;
-    m_program.openHab.groupNames = groupNames();
-    m_program.openHab.groupLabels = groupLabels();
-    for (const FileError& failure : m_program.openHab.saveItems(m_rows))
+    // The groups are only taken when the project saved them; otherwise the editor stays open with
+    // the user's changes, to try again or to cancel.
+    const FileErrors failures = m_project->setGroups(groupNames(), groupLabels(), m_rows);
+    for (const FileError& failure : failures)
         m_program.prompts.error(failure.text(m_program.language));
-    accept();
+    if (failures.isEmpty())
+        accept();
 }

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-class FunctionList;
+class Project;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -27,9 +27,9 @@ class GroupEditor : public QDialog
 public:
     explicit GroupEditor(Program& program, QWidget* parent = nullptr);
 
-    // Shows the editor modally; on save the group list and the rows of lv are updated and the
-    // project files written. True when the user saved.
-    bool doEdit(FunctionList& lv);
+    // Shows the editor modally; saving hands the groups and the rows renamed with them to the
+    // project, which saves them. True when the user saved.
+    bool doEdit(Project& project);
 
     // The window's controls, by their design names, for the tests' use.
     QLabel* lblTitle = nullptr;
@@ -65,5 +65,6 @@ private:
 
     Program& m_program;
     // lvItems: the copy of the function list's rows that renames and deletes work on.
+    Project* m_project = nullptr;
     QList<FunctionEntry> m_rows;
 };

@@ -91,7 +91,7 @@ void fillBackground(QWidget* widget, const QColor& colour)
 } // namespace
 
 MainWindow::MainWindow(Program& program, const QString& programDir, QWidget* parent)
-    : QWidget(parent), m_program(program)
+    : QWidget(parent), m_program(program), m_project(program.openHab)
 {
     m_program.mainWindow = this;
     setTag(this, CaptionTag::Untouched);
@@ -259,7 +259,7 @@ QWidget* MainWindow::buildListArea()
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(12);
 
-    lvItems = new FunctionListView(m_items, area);
+    lvItems = new FunctionListView(m_project.functions(), area);
     setTag(lvItems, Captions::FunctionListTag);
     // The alias column is hidden and never translated.
     const Caption noCaption{0, -1, {}};
@@ -276,7 +276,7 @@ QWidget* MainWindow::buildListArea()
     setColumnTags(lvItems, columnTags);
     const int widths[] = {220, 70, 80, 250, 0, 50};
     for (int column = 0; column < FunctionList::ColumnCount; ++column) {
-        m_items.setHeaderData(column, Qt::Horizontal, captions[column].german.toString());
+        m_project.functions().setHeaderData(column, Qt::Horizontal, captions[column].german.toString());
         lvItems->header()->resizeSection(column, widths[column]);
     }
     // The label and the groups take what a larger window gives; the short columns keep their width.
@@ -291,7 +291,7 @@ QWidget* MainWindow::buildListArea()
     connect(lvItems, &FunctionListView::deleteRequested, this, [this] {
         if (!btnDelItems->isEnabled())
             return;
-        if (m_items.hasChecked() || lvItems->selectedRow() < 0)
+        if (m_project.functions().hasChecked() || lvItems->selectedRow() < 0)
             deleteItems();
         else
             deleteSelected();
@@ -320,7 +320,7 @@ QWidget* MainWindow::buildListArea()
     column->addLayout(buttons);
     connect(btnAddItem, &QPushButton::clicked, this, [this] {
         if (prepareItemsSave())
-            m_program.functionEditor->doAdd(m_items);
+            m_program.functionEditor->doAdd(m_project);
         recordChange();
     });
     connect(btnDelItems, &QPushButton::clicked, this, &MainWindow::deleteItems);
@@ -445,8 +445,8 @@ void MainWindow::translate()
     applyQtTranslations(m_program.language);
     fillLanguage(this, m_program.language);
     showShortcutsInTooltips();
-    m_items.setStopAllBlindsText(m_program.language.getMsg(Msg::StopAllBlinds));
-    m_items.setVoiceOnText(m_program.language.getMsg(Msg::Yes));
+    m_project.functions().setStopAllBlindsText(m_program.language.getMsg(Msg::StopAllBlinds));
+    m_project.functions().setVoiceOnText(m_program.language.getMsg(Msg::Yes));
 }
 
 QString MainWindow::languageName() const
@@ -467,24 +467,19 @@ void MainWindow::languageChanged()
 // project, or new files from a receive or a restore, start a new one.
 void MainWindow::openSelectedProject()
 {
-    showWorkspaceNotices(m_workspace->openSelectedProject(m_items).notices);
+    showWorkspaceNotices(m_workspace->openSelectedProject(m_project.functions()).notices);
     const QString project = projectOpen() ? m_program.openHab.projectPath : QString();
-    const ProjectState opened = projectOpen() ? currentState() : ProjectState();
+    const ProjectState opened = projectOpen() ? m_project.state() : ProjectState();
     if (project != m_history.project() || !(opened == m_history.current()))
         m_history.reset(project, opened);
     updateTitle();
     updateHistoryCommands();
 }
 
-ProjectState MainWindow::currentState() const
-{
-    return {m_items.entries(), m_program.openHab.groupNames, m_program.openHab.groupLabels};
-}
-
 void MainWindow::recordChange()
 {
     if (projectOpen())
-        m_history.record(currentState());
+        m_history.record(m_project.state());
     updateHistoryCommands();
 }
 
@@ -492,26 +487,12 @@ void MainWindow::stepHistory(int direction)
 {
     if (!projectWritable() || !m_history.canStep(direction) || !prepareItemsSave())
         return;
-    const ProjectState before = currentState();
-    applyState(m_history.neighbour(direction));
-    const FileErrors failures = m_program.openHab.saveItems(m_items.entries());
-    if (failures.isEmpty()) {
+    const FileErrors failures = m_project.restore(m_history.neighbour(direction));
+    if (failures.isEmpty())
         m_history.step(direction);
-    } else {
-        // The files still hold the state before: so does the list.
-        applyState(before);
-        for (const FileError& failure : failures)
-            m_program.prompts.error(failure.text(m_program.language));
-    }
+    for (const FileError& failure : failures)
+        m_program.prompts.error(failure.text(m_program.language));
     updateHistoryCommands();
-}
-
-void MainWindow::applyState(const ProjectState& state)
-{
-    m_program.openHab.groupNames = state.groups;
-    m_program.openHab.groupLabels = state.groupLabels;
-    m_items.setGroupLabels(state.groupLabels);
-    m_items.setEntries(state.rows);
 }
 
 void MainWindow::updateHistoryCommands()
@@ -602,10 +583,10 @@ void MainWindow::newProject()
 {
     NewProjectDialog& dialog = *m_program.newProjectDialog;
     if (dialog.askNewProject())
-        showWorkspaceNotices(
-            m_workspace
-                ->createProject(m_items, dialog.projectName, dialog.serialNumber, dialog.sitemapByRooms())
-                .notices);
+        showWorkspaceNotices(m_workspace
+                                 ->createProject(m_project.functions(), dialog.projectName,
+                                                 dialog.serialNumber, dialog.sitemapByRooms())
+                                 .notices);
     updateProjectButtons();
 }
 
@@ -624,13 +605,13 @@ void MainWindow::receive()
 void MainWindow::editItem(int row)
 {
     if (prepareItemsSave())
-        m_program.functionEditor->doEdit(row, m_items);
+        m_program.functionEditor->doEdit(row, m_project);
     recordChange();
 }
 
-void MainWindow::saveItems()
+void MainWindow::finishChange(const FileErrors& failures)
 {
-    for (const FileError& failure : m_program.openHab.saveItems(m_items.entries()))
+    for (const FileError& failure : failures)
         m_program.prompts.error(failure.text(m_program.language));
     recordChange();
 }
@@ -638,15 +619,14 @@ void MainWindow::saveItems()
 void MainWindow::deleteItems()
 {
     const Language& language = m_program.language;
-    if (!m_items.hasChecked()) {
+    if (!m_project.functions().hasChecked()) {
         m_program.prompts.error(language.getMsg(Msg::MarkFunctionsFirst));
         return;
     }
     if (!m_program.prompts.confirm(language.getMsg(Msg::ConfirmDeleteFunctions), Prompts::Default::No) ||
         !prepareItemsSave())
         return;
-    m_items.removeChecked();
-    saveItems();
+    finishChange(m_project.removeChecked());
 }
 
 void MainWindow::deleteSelected()
@@ -656,8 +636,7 @@ void MainWindow::deleteSelected()
                                    Prompts::Default::No) ||
         !prepareItemsSave())
         return;
-    m_items.removeAt(row);
-    saveItems();
+    finishChange(m_project.removeFunction(row));
 }
 
 void MainWindow::switchGroupView()
@@ -672,8 +651,7 @@ void MainWindow::sortItems()
 {
     if (!prepareItemsSave())
         return;
-    m_items.sortByLabel();
-    saveItems();
+    finishChange(m_project.sortByLabel());
 }
 
 void MainWindow::moveSelected(int offset)
@@ -681,18 +659,20 @@ void MainWindow::moveSelected(int offset)
     const int i = lvItems->selectedRow();
     if (i < 0)
         return;
-    exchangeItems(m_items, i, i + offset);
+    exchangeItems(i, i + offset);
 }
 
-void MainWindow::exchangeItems(FunctionList& lv, int i, int j)
+void MainWindow::exchangeItems(int i, int j)
 {
-    if (i < 0 || i > lv.count() - 1 || j < 0 || j > lv.count() - 1 || !prepareItemsSave())
+    const int count = m_project.functions().count();
+    if (i < 0 || i >= count || j < 0 || j >= count || !prepareItemsSave())
         return;
-    const FunctionEntry first = lv.at(i);
-    const FunctionEntry second = lv.at(j);
-    lv.replace(i, second);
-    lv.replace(j, first);
-    saveItems();
+    finishChange(m_project.exchangeFunctions(i, j));
+}
+
+void MainWindow::addFunctions(const QList<FunctionEntry>& rows)
+{
+    finishChange(m_project.addFunctions(rows));
 }
 
 void MainWindow::exportCsv()
@@ -712,10 +692,10 @@ void MainWindow::exportCsv()
     QStringList captions;
     for (int column : {FunctionList::LabelColumn, FunctionList::AddressColumn, FunctionList::VoiceColumn,
                        FunctionList::GroupsColumn, FunctionList::KeyColumn})
-        captions << m_items.headerData(column, Qt::Horizontal).toString();
+        captions << m_project.functions().headerData(column, Qt::Horizontal).toString();
     captions << m_program.language.getMsg(Msg::CsvReversedColumn);
     const QByteArray bytes =
-        CsvExport::build(m_items.entries(), captions, lvItems->groupHeaders(),
+        CsvExport::build(m_project.functions().entries(), captions, lvItems->groupHeaders(),
                          m_program.language.getMsg(Msg::Yes), m_program.language.getMsg(Msg::No));
     // Unlike a silent failure, the error box keeps the user from mailing a file that is not there.
     if (const auto reason = CsvExport::write(fileName, bytes))
@@ -751,12 +731,10 @@ void MainWindow::importCsv()
     const bool replace =
         prompts.confirm(language.getMsg(Msg::ImportReplaceQuestion, QString::number(result->rows.size())),
                         Prompts::Default::No);
-    const QList<FunctionEntry> rows = CsvImportRun::combine(m_items.entries(), result->rows, replace);
-    const Outcome saved = CsvImportRun::save(m_program.openHab, rows);
+    const QList<FunctionEntry> rows =
+        CsvImportRun::combine(m_project.functions().entries(), result->rows, replace);
+    const Outcome saved = CsvImportRun::save(m_program.openHab, m_project, rows);
     prompts.show(saved.notices, language);
-    if (!saved.ok)
-        return;
-    m_items.setEntries(rows);
     recordChange();
 }
 
@@ -767,8 +745,8 @@ void MainWindow::exportOpenHab5()
         m_program.prompts.folderName(m_program.language.getMsg(Msg::ExportOpenHab5Folder),
                                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     if (!folder.isEmpty())
-        m_program.prompts.show(OpenHab5Run::exportTo(m_program.openHab, m_items.entries(), *m_workspace,
-                                                     m_program.prompts, folder)
+        m_program.prompts.show(OpenHab5Run::exportTo(m_program.openHab, m_project.functions().entries(),
+                                                     *m_workspace, m_program.prompts, folder)
                                    .notices,
                                m_program.language);
 }

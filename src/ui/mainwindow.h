@@ -2,6 +2,7 @@
 
 #include "model/functionlist.h"
 #include "model/notice.h"
+#include "workspace/project.h"
 #include "workspace/projecthistory.h"
 
 #include <QKeySequence>
@@ -37,12 +38,15 @@ public:
     MainWindow(Program& program, const QString& programDir, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    FunctionList& items() { return m_items; }
+    FunctionList& items() { return m_project.functions(); }
+    Project& project() { return m_project; }
     Workspace& workspace() { return *m_workspace; }
 
-    // Swaps rows i and j of lv completely and saves the project; nothing happens (and nothing is
-    // saved) when j is not a row.
-    void exchangeItems(FunctionList& lv, int i, int j);
+    // Swaps rows i and j completely and saves the project; nothing happens (and nothing is saved)
+    // when j is not a row.
+    void exchangeItems(int i, int j);
+    // Adds rows (found on the bus) to the project, as one change that undo takes back.
+    void addFunctions(const QList<FunctionEntry>& rows);
     // Enables the project commands exactly when there is a project to work on.
     void updateProjectButtons();
     // "Demo – Varuno Builder": the title names the open project.
@@ -127,16 +131,16 @@ private:
     void importCsv();
     void exportOpenHab5();
     void restoreBackup();
-    void saveItems();
-    ProjectState currentState() const;
+    // Shows why a change of the project could not be saved (then the list is back as it was) and
+    // takes the state as the newest for undo.
+    void finishChange(const FileErrors& failures);
     // Undo (-1) or redo (+1): the state the step leads to is saved like any change, and only a
     // saved state counts as the step taken.
     void stepHistory(int direction);
-    void applyState(const ProjectState& state);
     void updateHistoryCommands();
 
     Program& m_program;
-    FunctionList m_items;
+    Project m_project;
     ProjectHistory m_history;
     Workspace* m_workspace = nullptr;
     bool m_shown = false;

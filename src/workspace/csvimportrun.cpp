@@ -6,6 +6,7 @@
 #include "model/functionvocabulary.h"
 #include "model/language.h"
 #include "openhab/openhabgenerator.h"
+#include "project.h"
 #include "projectbackups.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ QList<FunctionEntry> combine(const QList<FunctionEntry>& current, const QList<Fu
     return rows;
 }
 
-Outcome save(OpenHabGenerator& openHab, const QList<FunctionEntry>& rows)
+Outcome save(OpenHabGenerator& openHab, Project& project, const QList<FunctionEntry>& rows)
 {
     const Language& language = openHab.language();
     Outcome outcome = ItemsSave::prepare(openHab, language);
@@ -41,7 +42,7 @@ Outcome save(OpenHabGenerator& openHab, const QList<FunctionEntry>& rows)
             BackupKind::BeforeSave, {OpenHabGenerator::ItemsFile, OpenHabGenerator::CloudFile,
                                      OpenHabGenerator::RulesFile, OpenHabGenerator::SitemapFile}))
         return outcome.fail(Problem{Msg::SaveBackupFailed, *failure});
-    for (const FileError& failure : openHab.saveItems(rows))
+    for (const FileError& failure : project.setFunctions(rows))
         outcome.fail(failure.problem());
     return outcome;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 class OpenHabGenerator;
+class Project;
 
 // The CSV import as the window and the command line both run it; each asks its own questions
 // between reading and saving.
@@ -22,9 +23,9 @@ namespace CsvImportRun {
 QList<FunctionEntry> combine(const QList<FunctionEntry>& current, const QList<FunctionEntry>& imported,
                              bool replace);
 
-// Saves rows as the open project's function list in one change, as every change of the list is
+// Makes rows the open project's function list in one change, as every change of the list is
 // saved, after a backup (kind before-save) of the files the save replaces. The caller holds the
-// project's lock. Not ok when the project was not changed.
-Outcome save(OpenHabGenerator& openHab, const QList<FunctionEntry>& rows);
+// project's lock. Not ok when the project was not changed: then its list is as it was.
+Outcome save(OpenHabGenerator& openHab, Project& project, const QList<FunctionEntry>& rows);
 
 } // namespace CsvImportRun

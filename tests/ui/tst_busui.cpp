@@ -120,9 +120,9 @@ void BusWindowsTest::whileEditing(int row, const std::function<void()>& script)
         editor(),
         [&] {
             if (row < 0)
-                editor().doAdd(w().items());
+                editor().doAdd(w().project());
             else
-                editor().doEdit(row, w().items());
+                editor().doEdit(row, w().project());
         },
         script);
 }

@@ -9,6 +9,7 @@
 #include "scriptedprompts.h"
 #include "ui/functioneditor.h"
 #include "ui/program.h"
+#include "workspace/project.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -46,7 +47,8 @@ private:
     ScriptedPrompts m_prompts;
     Program m_program{m_openHab, m_language, m_prompts};
     FunctionEditor m_item{m_program};
-    FunctionList m_list;
+    Project m_edited{m_openHab};
+    FunctionList& m_list = m_edited.functions();
 };
 
 void EditorSaveLoadTest::initTestCase()
@@ -100,7 +102,7 @@ bool EditorSaveLoadTest::saveUnchanged(int row)
         if (!saved)
             m_item.reject();
     });
-    m_item.doEdit(row, m_list);
+    m_item.doEdit(row, m_edited);
     return saved;
 }
 

@@ -215,7 +215,7 @@ void EndToEndTest::addGroup(const QString& name)
     GroupEditor* groups = program().groupEditor;
     m_prompts.queueText(name);
     whileOpen(
-        item, [this, item] { item->doAdd(w().items()); },
+        item, [this, item] { item->doAdd(w().project()); },
         [item, groups] {
             whileOpen(
                 groups, [item] { item->btnGroups->click(); },

@@ -13,6 +13,7 @@
 #include "ui/program.h"
 #include "ui/toggleswitch.h"
 #include "voiceword.h"
+#include "workspace/project.h"
 #include "workspace/workspace.h"
 
 #include <QComboBox>
@@ -127,7 +128,8 @@ private:
     std::unique_ptr<FunctionEditor> m_item;
     std::unique_ptr<GroupEditor> m_groups;
     ScriptedPrompts m_prompts;
-    FunctionList m_lv;
+    std::unique_ptr<Project> m_project;
+    FunctionList& lv() { return m_project->functions(); }
 };
 
 void FunctionEditorTest::init()
@@ -145,10 +147,11 @@ void FunctionEditorTest::start()
     m_groups.reset();
     m_program.reset();
     m_stack->start();
-    QVERIFY(m_stack->startWorkspace().openSelectedProject(m_lv).ok);
-    QCOMPARE(m_lv.count(), demoRows);
+    m_project = std::make_unique<Project>(m_stack->openHab());
+    QVERIFY(m_stack->startWorkspace().openSelectedProject(lv()).ok);
+    QCOMPARE(lv().count(), demoRows);
     // The demo's files are hand-written; from here on they are the generator's.
-    QVERIFY(m_stack->openHab().saveItems(m_lv.entries()).isEmpty());
+    QVERIFY(m_stack->openHab().saveItems(lv().entries()).isEmpty());
 
     m_program = std::make_unique<Program>(Program{m_stack->openHab(), m_stack->language(), m_prompts});
     m_program->workspace = &m_stack->workspace();
@@ -165,19 +168,19 @@ void FunctionEditorTest::cleanup()
     m_groups.reset();
     m_program.reset();
     m_stack.reset();
-    m_lv.clear();
+    m_project.reset();
 }
 
 void FunctionEditorTest::add(const std::function<void()>& script)
 {
     whileModal(
-        *m_item, [this] { m_item->doAdd(m_lv); }, script);
+        *m_item, [this] { m_item->doAdd(*m_project); }, script);
 }
 
 void FunctionEditorTest::edit(int row, const std::function<void()>& script)
 {
     whileModal(
-        *m_item, [this, row] { m_item->doEdit(row, m_lv); }, script);
+        *m_item, [this, row] { m_item->doEdit(row, *m_project); }, script);
 }
 
 void FunctionEditorTest::check(const QString& group)
@@ -218,8 +221,8 @@ void FunctionEditorTest::addSwitch()
 
     QCOMPARE(title, u"Neue Funktion"_s);
     QVERIFY(m_prompts.shown.isEmpty());
-    QCOMPARE(m_lv.count(), demoRows + 1);
-    const FunctionEntry& row = m_lv.at(demoRows);
+    QCOMPARE(lv().count(), demoRows + 1);
+    const FunctionEntry& row = lv().at(demoRows);
     QCOMPARE(row.kind, int(FunctionEntry::Switch));
     QCOMPARE(row.label, u"Küche"_s);
     QCOMPARE(row.address, u"01.12"_s);
@@ -253,7 +256,7 @@ void FunctionEditorTest::addStartsFromTheDefaults()
         QVERIFY(!m_item->tsReverse->isChecked());
     });
     QVERIFY(fresh);
-    QCOMPARE(m_lv.at(demoRows).voice, FunctionEntry::Voice::Home);
+    QCOMPARE(lv().at(demoRows).voice, FunctionEntry::Voice::Home);
 }
 
 void FunctionEditorTest::blindVoiceAssistant_data()
@@ -291,8 +294,8 @@ void FunctionEditorTest::blindVoiceAssistant()
     });
 
     QCOMPARE(shown, homeShown);
-    QCOMPARE(m_lv.at(demoRows).voice, voiceOf(stored));
-    QCOMPARE(m_lv.at(demoRows).alias, u"AUTO_15"_s);
+    QCOMPARE(lv().at(demoRows).voice, voiceOf(stored));
+    QCOMPARE(lv().at(demoRows).alias, u"AUTO_15"_s);
     const QString text = items();
     QVERIFY(text.contains(u"Rollershutter AUTO_15 \"Markise\" <rollershutter> "
                           "{bticino=\"if=webserver;who=2;what=0;where=21\"}\r\n"_s +
@@ -388,12 +391,12 @@ void FunctionEditorTest::keyLimits()
     QCOMPARE(stayedOpen, !error.isEmpty());
     if (!error.isEmpty()) {
         QCOMPARE(m_prompts.shown, QStringList{u"error: "_s + error});
-        QCOMPARE(m_lv.count(), demoRows);
+        QCOMPARE(lv().count(), demoRows);
         return;
     }
     QVERIFY(m_prompts.shown.isEmpty());
-    QCOMPARE(Vocabulary::keyText(m_lv.at(demoRows)), stored);
-    QCOMPARE(m_lv.at(demoRows).address, u"01.15"_s);
+    QCOMPARE(Vocabulary::keyText(lv().at(demoRows)), stored);
+    QCOMPARE(lv().at(demoRows).address, u"01.15"_s);
 }
 
 // Switching the address kind swaps the placeholders 0.0 and 0; General hides the field. A kind
@@ -442,7 +445,7 @@ void FunctionEditorTest::generalStoresZero()
         m_item->btnSave->click();
     });
 
-    QCOMPARE(Vocabulary::addressText(m_lv.at(demoRows)), u"0 (3)"_s);
+    QCOMPARE(Vocabulary::addressText(lv().at(demoRows)), u"0 (3)"_s);
     QVERIFY(items().contains(
         u"\"Alles\" <light> [\"Lighting\"] {bticino=\"if=webserver;who=1;what=0;where=0#4#03\"}"_s));
 }
@@ -484,11 +487,11 @@ void FunctionEditorTest::labelRules()
     });
 
     if (error.isEmpty()) {
-        QCOMPARE(m_lv.at(demoRows).label, stored);
+        QCOMPARE(lv().at(demoRows).label, stored);
         return;
     }
     QCOMPARE(m_prompts.shown, QStringList{u"error: "_s + error});
-    QCOMPARE(m_lv.count(), demoRows);
+    QCOMPARE(lv().count(), demoRows);
     QCOMPARE(files(), before);
 }
 
@@ -520,7 +523,7 @@ void FunctionEditorTest::savingAnUnchangedRowKeepsIt()
     QFETCH(int, shownAddressKind);
     QFETCH(QString, storedAddress);
 
-    FunctionEntry expected = m_lv.at(row);
+    FunctionEntry expected = lv().at(row);
     expected.address = storedAddress;
     QString title;
     edit(row, [&] {
@@ -535,7 +538,7 @@ void FunctionEditorTest::savingAnUnchangedRowKeepsIt()
 
     QCOMPARE(title, u"Funktion bearbeiten"_s);
     QVERIFY(m_prompts.shown.isEmpty());
-    QCOMPARE(m_lv.at(row), expected);
+    QCOMPARE(lv().at(row), expected);
 }
 
 // A name is checked only when the row names it exactly: group 11 does not check group 1.
@@ -543,9 +546,9 @@ void FunctionEditorTest::editMarksExactGroupNames()
 {
     m_stack->openHab().groupNames =
         QStringList{u"1"_s, u"11"_s, u"Erdgeschoss"_s, u"Keller"_s, u"Weinkeller"_s};
-    FunctionEntry row = m_lv.at(terrasse);
+    FunctionEntry row = lv().at(terrasse);
     row.groups = u"Erdgeschoss, 11, Weinkeller"_s;
-    m_lv.replace(terrasse, row);
+    lv().replace(terrasse, row);
 
     QStringList checked;
     QStringList scenes;
@@ -565,9 +568,9 @@ void FunctionEditorTest::groupsShowTheirLabels()
 {
     m_stack->openHab().groupNames = QStringList{u"Kueche"_s, u"Keller"_s, u"Erdgeschoss"_s};
     m_stack->openHab().groupLabels = {{u"Kueche"_s, u"Küche"_s}, {u"Erdgeschoss"_s, u"EG Süd"_s}};
-    FunctionEntry row = m_lv.at(terrasse);
+    FunctionEntry row = lv().at(terrasse);
     row.groups = u"Kueche"_s;
-    m_lv.replace(terrasse, row);
+    lv().replace(terrasse, row);
 
     QStringList checked;
     edit(terrasse, [&] {
@@ -576,7 +579,7 @@ void FunctionEditorTest::groupsShowTheirLabels()
         m_item->btnSave->click();
     });
     QCOMPARE(checked, QStringList{u"Küche"_s});
-    QCOMPARE(m_lv.at(terrasse).groups, u"Kueche, Keller"_s);
+    QCOMPARE(lv().at(terrasse).groups, u"Kueche, Keller"_s);
 
     QString scene;
     edit(erdgeschossScene, [&] {
@@ -585,13 +588,13 @@ void FunctionEditorTest::groupsShowTheirLabels()
         m_item->btnSave->click();
     });
     QCOMPARE(scene, u"EG Süd"_s);
-    QCOMPARE(m_lv.at(erdgeschossScene).groups, u"Erdgeschoss"_s);
+    QCOMPARE(lv().at(erdgeschossScene).groups, u"Erdgeschoss"_s);
 }
 
 void FunctionEditorTest::sceneWhoseGroupVanished()
 {
     m_stack->openHab().groupNames.removeAll(u"Erdgeschoss"_s);
-    const FunctionEntry before = m_lv.at(erdgeschossScene);
+    const FunctionEntry before = lv().at(erdgeschossScene);
     bool stayedOpen = false;
     edit(erdgeschossScene, [&] {
         QCOMPARE(m_item->kind(), int(FunctionEntry::GroupScene));
@@ -606,7 +609,7 @@ void FunctionEditorTest::sceneWhoseGroupVanished()
         m_prompts.shown,
         QStringList{
             u"error: Es muss eine individuelle Szene ausgewählt werden, welche geschalten werden soll!"_s});
-    QCOMPARE(m_lv.at(erdgeschossScene), before);
+    QCOMPARE(lv().at(erdgeschossScene), before);
 }
 
 void FunctionEditorTest::sceneGroupExactSpellingFirst_data()
@@ -630,9 +633,9 @@ void FunctionEditorTest::sceneGroupExactSpellingFirst()
     QFETCH(QString, selected);
 
     m_stack->openHab().groupNames = groups;
-    FunctionEntry scene = m_lv.at(erdgeschossScene);
+    FunctionEntry scene = lv().at(erdgeschossScene);
     scene.groups = sceneGroup;
-    m_lv.replace(erdgeschossScene, scene);
+    lv().replace(erdgeschossScene, scene);
 
     QString shown;
     edit(erdgeschossScene, [&] {
@@ -640,7 +643,7 @@ void FunctionEditorTest::sceneGroupExactSpellingFirst()
         m_item->btnSave->click();
     });
     QCOMPARE(shown, selected);
-    QCOMPARE(m_lv.at(erdgeschossScene).groups, selected);
+    QCOMPARE(lv().at(erdgeschossScene).groups, selected);
 }
 
 void FunctionEditorTest::individualScene_data()
@@ -685,7 +688,7 @@ void FunctionEditorTest::individualScene()
         m_item->btnSave->click();
     });
 
-    const FunctionEntry& row = m_lv.at(demoRows);
+    const FunctionEntry& row = lv().at(demoRows);
     QCOMPARE(row.kind, int(FunctionEntry::GroupScene));
     QCOMPARE(row.groups, groups);
     QCOMPARE(row.alias, alias);
@@ -710,7 +713,7 @@ void FunctionEditorTest::scenarioKindsFollowTheSetting()
     QVERIFY(writeBytes(m_stack->folder().configDir() + u"settings.ini"_s,
                        "[CFG]\r\nScenario=" + setting + "\r\n"));
     start();
-    const FunctionEntry before = m_lv.at(szeneAbend);
+    const FunctionEntry before = lv().at(szeneAbend);
     edit(szeneAbend, [&] {
         QCOMPARE(m_item->btnCEN->isVisible(), offered);
         QCOMPARE(m_item->btnScenario->isVisible(), offered);
@@ -721,15 +724,15 @@ void FunctionEditorTest::scenarioKindsFollowTheSetting()
                  u"Funktion schaltet z. B. CEN-Befehle vom MH200 oder MH202"_s);
         m_item->btnSave->click();
     });
-    QCOMPARE(m_lv.at(szeneAbend), before);
+    QCOMPARE(lv().at(szeneAbend), before);
 }
 
 void FunctionEditorTest::aliasesRenumberedAfterADelete()
 {
-    m_lv.removeAt(terrasse);
+    lv().removeAt(terrasse);
     edit(kueche, [&] { m_item->btnSave->click(); });
 
-    QCOMPARE(aliases(m_lv), QStringList({u"SWITCH_1"_s, u"SWITCH_2"_s, u"DIMMER_3"_s, u"DIMMER_4"_s,
+    QCOMPARE(aliases(lv()), QStringList({u"SWITCH_1"_s, u"SWITCH_2"_s, u"DIMMER_3"_s, u"DIMMER_4"_s,
                                          u"AUTO_5"_s, u"AUTO_6"_s, u"AUTO_7"_s, u"CEN_8"_s, u"CEN_9"_s,
                                          u"SCENE_10"_s, u"GROUP_11"_s, u"GROUPX_12"_s, u"GROUP_13"_s}));
     const QString text = items();
@@ -770,7 +773,7 @@ void FunctionEditorTest::groupEditorChangesReachTheEditor()
     QCOMPARE(listed, QStringList({u"Erdgeschoss"_s, u"Obergeschoss"_s, u"Aussen"_s, u"Keller"_s}));
     QCOMPARE(checked, QStringList({u"Erdgeschoss"_s, u"Obergeschoss"_s, u"Aussen"_s}));
     QCOMPARE(scenes, listed);
-    QCOMPARE(m_lv.at(terrasse).groups, u"Erdgeschoss, Aussen"_s);
+    QCOMPARE(lv().at(terrasse).groups, u"Erdgeschoss, Aussen"_s);
     QVERIFY(items().contains(u"Group Aussen\r\nGroup Keller\r\n"_s));
     QVERIFY(items().contains(u"\"Terrasse\" <light> (Erdgeschoss, Aussen)"_s));
 }
@@ -790,7 +793,7 @@ void FunctionEditorTest::sceneKeepsItsGroupAcrossTheGroupEditor()
         QCOMPARE(m_item->cbGroupScene->currentText(), u"Erdgeschoss"_s);
         m_item->btnSave->click();
     });
-    QCOMPARE(m_lv.at(erdgeschossScene).groups, u"Erdgeschoss"_s);
+    QCOMPARE(lv().at(erdgeschossScene).groups, u"Erdgeschoss"_s);
 }
 
 // A group apart from another only in letter case is a group of its own, offered at once.
@@ -811,7 +814,7 @@ void FunctionEditorTest::groupEditorAddsACaseVariant()
     });
     QVERIFY(entries.contains(u"Erdgeschoss"_s));
     QVERIFY(entries.contains(u"erdgeschoss"_s));
-    QVERIFY(m_lv.at(terrasse).groups.split(u", "_s).contains(u"erdgeschoss"_s));
+    QVERIFY(lv().at(terrasse).groups.split(u", "_s).contains(u"erdgeschoss"_s));
 }
 
 void FunctionEditorTest::leavingWithoutSavingChangesNothing_data()
@@ -826,7 +829,7 @@ void FunctionEditorTest::leavingWithoutSavingChangesNothing()
 {
     QFETCH(int, how);
 
-    const QList<FunctionEntry> rows = m_lv.entries();
+    const QList<FunctionEntry> rows = lv().entries();
     const QMap<QString, QByteArray> before = files();
     edit(kinderzimmer, [&] {
         m_item->btnDimmer->click();
@@ -842,7 +845,7 @@ void FunctionEditorTest::leavingWithoutSavingChangesNothing()
         QVERIFY(!m_item->isVisible());
     });
 
-    QCOMPARE(m_lv.entries(), rows);
+    QCOMPARE(lv().entries(), rows);
     QCOMPARE(files(), before);
 }
 
@@ -856,8 +859,8 @@ void FunctionEditorTest::enterSaves()
         QTest::keyClick(m_item->edLabel, Qt::Key_Return);
         QVERIFY(!m_item->isVisible());
     });
-    QCOMPARE(m_lv.count(), demoRows + 1);
-    QCOMPARE(m_lv.at(demoRows).label, u"Flur"_s);
+    QCOMPARE(lv().count(), demoRows + 1);
+    QCOMPARE(lv().at(demoRows).label, u"Flur"_s);
 }
 
 void FunctionEditorTest::saveFailureIsShown()
@@ -871,6 +874,15 @@ void FunctionEditorTest::saveFailureIsShown()
         m_item->edLabel->setText(u"Flur"_s);
         m_item->edAddress->setText(u"1.13"_s);
         m_item->btnSave->click();
+        // Nothing of the save reached the project's files, so the list does not have the row
+        // either; the editor stays open with what was typed, and saving again once the disk is
+        // mended takes it.
+        QVERIFY(m_item->isVisible());
+        QCOMPARE(m_item->edLabel->text(), u"Flur"_s);
+        QCOMPARE(lv().count(), demoRows);
+        QVERIFY(!items().contains(u"\"Flur\""_s));
+        QVERIFY(QDir(rules).removeRecursively());
+        m_item->btnSave->click();
         QVERIFY(!m_item->isVisible());
     });
 
@@ -878,9 +890,8 @@ void FunctionEditorTest::saveFailureIsShown()
     QVERIFY2(m_prompts.shown.constFirst().startsWith(u"error: Datei "_s) &&
                  m_prompts.shown.constFirst().contains(rules),
              qPrintable(m_prompts.shown.constFirst()));
-    // Nothing of the save reached the project's files; the row stays in the list.
-    QCOMPARE(m_lv.count(), demoRows + 1);
-    QVERIFY(!items().contains(u"\"Flur\""_s));
+    QCOMPARE(lv().count(), demoRows + 1);
+    QVERIFY(items().contains(u"\"Flur\""_s));
 }
 
 // After adds, edits, a delete and a group rename, the project's files are what the generator
@@ -900,7 +911,7 @@ void FunctionEditorTest::sessionLeavesWhatTheGeneratorWrites()
         m_item->tsHome->setChecked(true);
         m_item->btnSave->click();
     });
-    m_lv.removeAt(kueche);
+    lv().removeAt(kueche);
     m_prompts.queueText(u"Aussen"_s);
     // Terrasse is the first row now.
     edit(0, [&] {
@@ -922,8 +933,8 @@ void FunctionEditorTest::sessionLeavesWhatTheGeneratorWrites()
         m_item->btnSave->click();
     });
     QVERIFY(m_prompts.shown.size() == 1 && m_prompts.allAnswered());
-    QCOMPARE(m_lv.count(), demoRows + 1);
-    QCOMPARE(m_lv.at(0).groups, u"Erdgeschoss, Aussen"_s);
+    QCOMPARE(lv().count(), demoRows + 1);
+    QCOMPARE(lv().at(0).groups, u"Erdgeschoss, Aussen"_s);
 
     QTemporaryDir other;
     QVERIFY(other.isValid());
@@ -932,7 +943,7 @@ void FunctionEditorTest::sessionLeavesWhatTheGeneratorWrites()
     fresh.projectPath = other.path() + u'/';
     fresh.projectName = m_stack->openHab().projectName;
     fresh.groupNames = m_stack->openHab().groupNames;
-    QVERIFY(fresh.saveItems(m_lv.entries()).isEmpty());
+    QVERIFY(fresh.saveItems(lv().entries()).isEmpty());
     for (const QString& name : savedFiles)
         QVERIFY2(readBytes(projectFile(name)) == readBytes(fresh.projectPath + name), qPrintable(name));
     QVERIFY(items().contains(u"where=42#4#04"_s) && items().contains(u"*15*07*0115##"_s));

@@ -10,6 +10,7 @@
 #include "scriptedprompts.h"
 #include "ui/groupeditor.h"
 #include "ui/program.h"
+#include "workspace/project.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -88,7 +89,8 @@ private:
     std::unique_ptr<Program> m_program;
     std::unique_ptr<GroupEditor> m_frm;
     ScriptedPrompts m_prompts;
-    FunctionList m_lv;
+    std::unique_ptr<Project> m_project;
+    FunctionList& lv() { return m_project->functions(); }
 };
 
 void GroupEditorTest::init()
@@ -98,9 +100,10 @@ void GroupEditorTest::init()
     QVERIFY(m_stack->folder().isValid());
     QVERIFY(m_stack->folder().addProject(demo, u"Haus"_s));
     m_stack->start();
-    QVERIFY(m_stack->startWorkspace().openSelectedProject(m_lv).ok);
+    m_project = std::make_unique<Project>(m_stack->openHab());
+    QVERIFY(m_stack->startWorkspace().openSelectedProject(lv()).ok);
 
-    m_lv.clear();
+    lv().clear();
     m_stack->openHab().groupNames = QStringList{u"Keller"_s, u"Erdgeschoss"_s, u"Weinkeller"_s, u"Lichter"_s};
     addRow(FunctionEntry::Switch, u"Flur"_s, u"01.12"_s, u"Erdgeschoss, Keller"_s);
     addRow(FunctionEntry::Switch, u"Regal"_s, u"01.13"_s, u"Weinkeller, Keller"_s);
@@ -108,10 +111,10 @@ void GroupEditorTest::init()
     addRow(FunctionEntry::GroupScene, u"Kellerlicht"_s, QString(), u"Keller"_s);
     addRow(FunctionEntry::GroupScene, u"Alle Lichter"_s, QString(), u"Lichter"_s, true);
     addRow(FunctionEntry::GroupScene, u"Stopp"_s, QString(), u"_STOP_"_s);
-    QVERIFY(m_stack->openHab().saveItems(m_lv.entries()).isEmpty());
+    QVERIFY(m_stack->openHab().saveItems(lv().entries()).isEmpty());
     // From the files, as the user meets the project.
-    QVERIFY(m_stack->workspace().openSelectedProject(m_lv).ok);
-    QCOMPARE(m_lv.count(), 6);
+    QVERIFY(m_stack->workspace().openSelectedProject(lv()).ok);
+    QCOMPARE(lv().count(), 6);
 
     m_program = std::make_unique<Program>(Program{m_stack->openHab(), m_stack->language(), m_prompts});
     m_program->workspace = &m_stack->workspace();
@@ -125,17 +128,17 @@ void GroupEditorTest::cleanup()
     m_frm.reset();
     m_program.reset();
     m_stack.reset();
-    m_lv.clear();
+    m_project.reset();
 }
 
 void GroupEditorTest::addRow(int kind, const QString& label, const QString& address, const QString& groups,
                              bool reverse)
 {
     const QString prefix = Vocabulary::aliasPrefix(kind, reverse).toString();
-    m_lv.append(FunctionEntry{.label = label,
+    lv().append(FunctionEntry{.label = label,
                               .address = address,
                               .groups = groups,
-                              .alias = prefix + QString::number(m_lv.count() + 1),
+                              .alias = prefix + QString::number(lv().count() + 1),
                               .kind = kind,
                               .voice = FunctionEntry::Voice::On,
                               .reverse = reverse});
@@ -144,7 +147,7 @@ void GroupEditorTest::addRow(int kind, const QString& label, const QString& addr
 bool GroupEditorTest::edit(const std::function<void()>& script)
 {
     return whileModal(
-        *m_frm, [this] { return m_frm->doEdit(m_lv); }, script);
+        *m_frm, [this] { return m_frm->doEdit(*m_project); }, script);
 }
 
 QStringList GroupEditorTest::shownNames() const
@@ -282,7 +285,7 @@ void GroupEditorTest::add()
     QCOMPARE(groupLines(), lines);
     QCOMPARE(m_prompts.shown, QStringList(answers.size(), askAdd));
     // The next opening reads the labels back.
-    QVERIFY(m_stack->workspace().openSelectedProject(m_lv).ok);
+    QVERIFY(m_stack->workspace().openSelectedProject(lv()).ok);
     QStringList labels;
     for (const QString& name : std::as_const(m_stack->openHab().groupNames))
         labels << groupLabel(m_stack->openHab().groupLabels, name);
@@ -305,9 +308,9 @@ void GroupEditorTest::renameFollowsEveryRowAndScene()
     const QStringList order = {u"Erdgeschoss"_s, u"Basement"_s, u"Lichter"_s, u"Weinkeller"_s};
     QCOMPARE(shown, order);
     QCOMPARE(m_stack->openHab().groupNames, order);
-    QCOMPARE(groupsTexts(m_lv), QStringList({u"Erdgeschoss, Basement"_s, u"Weinkeller, Basement"_s,
+    QCOMPARE(groupsTexts(lv()), QStringList({u"Erdgeschoss, Basement"_s, u"Weinkeller, Basement"_s,
                                              u"Erdgeschoss"_s, u"Basement"_s, u"Lichter"_s, u"_STOP_"_s}));
-    QCOMPARE(m_lv.at(3).label, u"Kellerlicht"_s);
+    QCOMPARE(lv().at(3).label, u"Kellerlicht"_s);
 
     // The files were written from the renamed rows.
     const QString items = QString::fromUtf8(readBytes(projectFile(u"bticino.items"_s)));
@@ -353,9 +356,9 @@ void GroupEditorTest::renameToAnyText()
     }));
 
     QCOMPARE(shownAfter, QStringList({u"Erdgeschoss"_s, shown, u"Lichter"_s, u"Weinkeller"_s}));
-    QCOMPARE(groupsTexts(m_lv), QStringList({u"Erdgeschoss, "_s + name, u"Weinkeller, "_s + name,
+    QCOMPARE(groupsTexts(lv()), QStringList({u"Erdgeschoss, "_s + name, u"Weinkeller, "_s + name,
                                              u"Erdgeschoss"_s, name, u"Lichter"_s, u"_STOP_"_s}));
-    QCOMPARE(m_lv.data(m_lv.index(0, FunctionList::GroupsColumn)).toString(), u"Erdgeschoss, "_s + shown);
+    QCOMPARE(lv().data(lv().index(0, FunctionList::GroupsColumn)).toString(), u"Erdgeschoss, "_s + shown);
     QVERIFY(groupLines().contains(line));
     QCOMPARE(m_prompts.shown, QStringList{askRename});
 }
@@ -402,7 +405,7 @@ void GroupEditorTest::deleteAsksAndSparesTheGroupsOfScenes()
                      u"Regal. Trotzdem löschen?"_s}));
     QCOMPARE(shown, kept);
     QCOMPARE(m_stack->openHab().groupNames, shown);
-    QCOMPARE(groupsTexts(m_lv), groups);
+    QCOMPARE(groupsTexts(lv()), groups);
     const QString items = QString::fromUtf8(readBytes(projectFile(u"bticino.items"_s)));
     QCOMPARE(items.contains(u"SWITCH_3 \"Garage\" <light> [\"Lighting\"]"_s), agree);
 }
@@ -419,7 +422,7 @@ void GroupEditorTest::leavingWithoutSavingChangesNothing()
 {
     QFETCH(int, how);
 
-    const QList<FunctionEntry> rows = m_lv.entries();
+    const QList<FunctionEntry> rows = lv().entries();
     const QStringList groups = m_stack->openHab().groupNames;
     const QMap<QString, QByteArray> before = files();
     m_prompts.queueText(u"OG"_s);
@@ -441,7 +444,7 @@ void GroupEditorTest::leavingWithoutSavingChangesNothing()
     });
 
     QVERIFY(!saved);
-    QCOMPARE(m_lv.entries(), rows);
+    QCOMPARE(lv().entries(), rows);
     QCOMPARE(m_stack->openHab().groupNames, groups);
     QCOMPARE(files(), before);
 }
@@ -466,19 +469,25 @@ void GroupEditorTest::saveFailureIsShown()
     QFile::remove(rules);
     QVERIFY(QDir().mkpath(rules + u"/blocked"_s));
     m_prompts.queueText(u"Basement"_s);
+    const QList<FunctionEntry> rows = lv().entries();
+    const QStringList groups = m_stack->openHab().groupNames;
 
-    QVERIFY(edit([&] {
+    // The project's files are written all together or not at all, and the groups and rows stay
+    // what the files hold; the editor stays open with the rename, to save again or to leave.
+    QVERIFY(!edit([&] {
         doubleClick(u"Keller"_s);
         m_frm->btnSave->click();
+        QVERIFY(m_frm->isVisible());
+        QVERIFY(shownNames().contains(u"Basement"_s));
+        m_frm->reject();
     }));
 
     QCOMPARE(m_prompts.shown.size(), 2);
     QVERIFY2(m_prompts.shown.at(1).startsWith(u"error: Datei "_s) && m_prompts.shown.at(1).contains(rules),
              qPrintable(m_prompts.shown.at(1)));
-    // The project's files are written all together or not at all; the rows hold the change for
-    // the next save.
     QVERIFY(!readBytes(projectFile(u"bticino.items"_s)).contains("Group Basement"));
-    QCOMPARE(m_lv.at(0).groups, u"Erdgeschoss, Basement"_s);
+    QCOMPARE(lv().entries(), rows);
+    QCOMPARE(m_stack->openHab().groupNames, groups);
 }
 
 QTEST_MAIN(GroupEditorTest)

@@ -349,8 +349,8 @@ void KeyboardAndTextsTest::mnemonicsAndShortcuts()
     const QList<std::function<void()>> dialogs = {
         [&] { p.settingsDialog->execute(); },
         [&] { p.transferDialog->doTransfer(TransferMode::Send); },
-        [&] { p.groupEditor->doEdit(w().items()); },
-        [&] { p.functionEditor->doAdd(w().items()); },
+        [&] { p.groupEditor->doEdit(w().project()); },
+        [&] { p.functionEditor->doAdd(w().project()); },
     };
     for (const auto& open : dialogs) {
         QStringList letters;

@@ -475,6 +475,7 @@ void MainWindowTest::saveOnAFullDiskKeepsEveryFile()
     start();
     QVERIFY(m_prompts.shown.isEmpty());
     const QMap<QString, QByteArray> before = snapshot(project);
+    const QList<FunctionEntry> rows = w().items().entries();
     QVERIFY(fs.fill(8192));
 
     w().pmSort->trigger();
@@ -486,6 +487,8 @@ void MainWindowTest::saveOnAFullDiskKeepsEveryFile()
                 QStringLiteral(" kann nicht geschrieben werden. No space left on device")),
         qPrintable(m_prompts.shown.constFirst()));
     QCOMPARE(snapshot(project), before);
+    // The list shows what the files hold: the order before the sort.
+    QCOMPARE(w().items().entries(), rows);
 }
 
 // The list must not show the rows of the project open before under the failed one's name, and no
