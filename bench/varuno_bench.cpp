@@ -32,6 +32,7 @@
 #include "model/language.h"
 #include "openhab/openhabgenerator.h"
 #include "openhab/projectcheck.h"
+#include "workspace/project.h"
 #include "workspace/prompts.h"
 
 #include <QCommandLineParser>
@@ -465,7 +466,7 @@ private:
         m_openHab.projectPath = m_folder + folder;
         QDir().mkpath(m_openHab.projectPath);
         SilentView view(TransferMode::Receive);
-        const bool received = GatewayTransfer(m_openHab, m_language, view, settings).runTransfer();
+        const bool received = GatewayTransfer(m_project, m_language, view, settings).runTransfer();
         m_openHab.projectPath = projPath;
         if (!received)
             fail(u"the receive failed"_s);
@@ -477,6 +478,7 @@ private:
     QString m_folder;
     Language m_language;
     OpenHabGenerator m_openHab;
+    Project m_project{m_openHab};
     RedisServer m_redis;
 };
 
@@ -538,7 +540,7 @@ Measurement Bench::Measure(int count)
     settings.storePort = m_redis.port();
     settings.busServerWaitMs = 0;
     settings.busServerPauseMs = 0;
-    GatewayTransfer transfer(m_openHab, m_language, view, settings);
+    GatewayTransfer transfer(m_project, m_language, view, settings);
     if (!transfer.runTransfer())
         fail(u"the send failed"_s);
     // Measured on the second send, which also reads the first one's files into its backup.
@@ -649,7 +651,7 @@ void Bench::MeasureLargeValue(int mib)
     const double invalid = receive(invalidUtf8(size));
     fillGateway(m_redis.port(), invalidUtf8(size));
     CancellingView cancelling(TransferMode::Receive);
-    GatewayTransfer(m_openHab, m_language, cancelling, settings).runTransfer();
+    GatewayTransfer(m_project, m_language, cancelling, settings).runTransfer();
     const qint64 cancelMs = cancelling.sincePressedMs();
 
     // The send keeps the gateway's invalid rules in its backup before it sends its own.
@@ -665,7 +667,7 @@ void Bench::MeasureLargeValue(int mib)
     fillGateway(m_redis.port(), invalidUtf8(size));
     SilentView view;
     const double send = peakOfMiB([&] {
-        if (!GatewayTransfer(m_openHab, m_language, view, settings).runTransfer())
+        if (!GatewayTransfer(m_project, m_language, view, settings).runTransfer())
             fail(u"the send failed"_s);
     });
     QDir(m_openHab.projectPath + u"backups"_s).removeRecursively();

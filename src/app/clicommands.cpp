@@ -671,7 +671,7 @@ int CliCommands::sendDryRun(CliSession& session, const QStringList&)
     std::optional<QString> failure;
     {
         const CtrlCGuard ctrlC;
-        failure = GatewayTransfer(session.openHab, session.language, view, settings).previewSend(preview);
+        failure = GatewayTransfer(session.project, session.language, view, settings).previewSend(preview);
     }
     if (failure) {
         session.prompts.error(*failure);
@@ -714,7 +714,7 @@ int CliCommands::transfer(CliSession& session, const QStringList&, TransferMode 
     const Language& language = session.language;
     TerminalTransferView view(address, mode, session.prompts, language, m_err,
                               Captions::text(language, Captions::RebootNote));
-    GatewayTransfer transfer(session.openHab, language, view, settings);
+    GatewayTransfer transfer(session.project, language, view, settings);
     bool ok = false;
     {
         const CtrlCGuard ctrlC;

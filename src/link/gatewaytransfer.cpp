@@ -7,6 +7,7 @@
 #include "model/filetransaction.h"
 #include "model/language.h"
 #include "openhab/openhabgenerator.h"
+#include "workspace/project.h"
 #include "workspace/projectbackups.h"
 #include "workspace/prompts.h"
 
@@ -119,9 +120,10 @@ QByteArray flag(bool value)
 
 } // namespace
 
-GatewayTransfer::GatewayTransfer(OpenHabGenerator& openHab, const Language& language, TransferView& view,
+GatewayTransfer::GatewayTransfer(Project& project, const Language& language, TransferView& view,
                                  TransferSettings settings)
-    : m_openHab(openHab), m_language(language), m_view(view), m_settings(std::move(settings))
+    : m_project(project), m_openHab(project.generator()), m_language(language), m_view(view),
+      m_settings(std::move(settings))
 {
     if (!m_settings.now)
         m_settings.now = [] { return QDateTime::currentSecsSinceEpoch(); };
@@ -282,15 +284,15 @@ void GatewayTransfer::sendFiles(RedisClient& client, const GatewayClock& clock, 
         m_view.advanceProgress();
     }
     // homekit.cfg names the address the gateway is reached at; an old one must not go out.
-    if (FileErrors errors = m_openHab.saveHomekit(address); !errors.isEmpty())
+    if (FileErrors errors = m_project.setGatewayAddress(address); !errors.isEmpty())
         throw LocalWriteFailed{errors};
     for (const TransferFile& file : SentOnlyFiles)
         writes += fileWrites(file, stamp);
     writes += busServerWrites();
-    if (m_openHab.reboot)
+    if (m_project.restartPending())
         writes += restartWrites();
     client.transaction(writes);
-    if (m_openHab.reboot)
+    if (m_project.restartPending())
         restartQueued();
     m_view.advanceProgress();
     verifyWrites(client, writes);
@@ -351,11 +353,10 @@ QList<RedisClient::RedisCommand> GatewayTransfer::restartWrites()
 
 void GatewayTransfer::restartQueued()
 {
-    m_openHab.reboot = false;
     // The restart is queued on the gateway whatever happens here; a bticino.cfg still saying
     // "#reboot=true" only queues one more restart with the next send, so the user is told but the
     // transfer stands.
-    for (const FileError& error : m_openHab.saveCfg())
+    for (const FileError& error : m_project.restartQueued())
         m_view.showProblem(error.problem());
     m_view.showRebootNote();
 }

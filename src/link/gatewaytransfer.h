@@ -12,6 +12,7 @@
 class Prompts;
 class Language;
 class OpenHabGenerator;
+class Project;
 struct TransferFile;
 
 enum class TransferMode
@@ -81,7 +82,7 @@ class GatewayTransfer
 public:
     static constexpr int ProgressSteps = 8;
 
-    GatewayTransfer(OpenHabGenerator& openHab, const Language& language, TransferView& view,
+    GatewayTransfer(Project& project, const Language& language, TransferView& view,
                     TransferSettings settings = {});
 
     // True when the transfer ran to its end; false when it was refused, declined or failed, after
@@ -131,7 +132,8 @@ private:
     QByteArray gatewayKey(const TransferFile& file) const;
     QString localFile(const TransferFile& file) const;
 
-    OpenHabGenerator& m_openHab;
+    Project& m_project;
+    const OpenHabGenerator& m_openHab;
     const Language& m_language;
     TransferView& m_view;
     TransferSettings m_settings;

@@ -115,6 +115,7 @@ MainWindow::MainWindow(Program& program, const QString& programDir, QWidget* par
     // 1. Workspace start.
     m_workspace = new Workspace(programDir, m_program.openHab, m_program.language, this);
     m_program.workspace = m_workspace;
+    m_program.project = &m_project;
     connect(m_workspace, &Workspace::projectsChanged, this, &MainWindow::projectsChanged);
     projectsChanged();
 

@@ -3,6 +3,7 @@
 class Prompts;
 class Language;
 class OpenHabGenerator;
+class Project;
 class Workspace;
 class MainWindow;
 class SettingsDialog;
@@ -12,8 +13,9 @@ class TransferDialog;
 class NewProjectDialog;
 
 // The program-wide references every window reaches: the three long-lived objects created before
-// any window, the prompts the windows ask through, the workspace (owned by the main window, set
-// while it is created) and the six windows, created once, in this order, and reused.
+// any window, the prompts the windows ask through, the workspace and the open project (owned by
+// the main window, set while it is created) and the six windows, created once, in this order, and
+// reused.
 struct Program
 {
     OpenHabGenerator& openHab;
@@ -21,6 +23,7 @@ struct Program
     Prompts& prompts;
 
     Workspace* workspace = nullptr;
+    Project* project = nullptr;
 
     MainWindow* mainWindow = nullptr;
     SettingsDialog* settingsDialog = nullptr;

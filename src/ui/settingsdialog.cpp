@@ -7,10 +7,10 @@
 #include "model/captiontags.h"
 #include "model/language.h"
 #include "openhab/homekit.h"
-#include "openhab/openhabgenerator.h"
 #include "program.h"
 #include "style.h"
 #include "toggleswitch.h"
+#include "workspace/project.h"
 #include "workspace/prompts.h"
 
 #include <QDesktopServices>
@@ -219,15 +219,15 @@ void SettingsDialog::execute()
 // The stored values every time, also after an earlier cancel: the dialog has no defaults of its own.
 void SettingsDialog::formShow()
 {
-    const OpenHabGenerator& openHab = m_program.openHab;
-    edAdr->setText(openHab.serverIP);
-    edPort->setText(openHab.serverPort);
-    edPassword->setText(openHab.serverPass);
-    edRescan->setText(openHab.serverRescan);
-    edUUID->setText(openHab.uuid);
-    edSecret->setText(openHab.secret);
-    tsSetTime->setChecked(openHab.settime);
-    tsHMAC->setChecked(openHab.hmac);
+    const ServerSettings settings = m_program.project->serverSettings();
+    edAdr->setText(settings.address);
+    edPort->setText(settings.port);
+    edPassword->setText(settings.password);
+    edRescan->setText(settings.pollSeconds);
+    edUUID->setText(settings.uuid);
+    edSecret->setText(settings.secret);
+    tsSetTime->setChecked(settings.setTime);
+    tsHMAC->setChecked(settings.hmac);
     fillLanguage(this, m_program.language);
     setWindowTitle(findChild<QLabel*>(QStringLiteral("title"))->text());
     edAdr->setFocus();
@@ -256,25 +256,22 @@ void SettingsDialog::save()
 {
     if (!checkInput())
         return;
-    OpenHabGenerator& openHab = m_program.openHab;
-    openHab.serverIP = edAdr->text();
-    openHab.serverPort = edPort->text();
-    openHab.serverPass = edPassword->text();
-    openHab.serverRescan = edRescan->text();
-    openHab.uuid = edUUID->text();
-    openHab.secret = edSecret->text();
-    openHab.hmac = tsHMAC->isChecked();
-    openHab.settime = tsSetTime->isChecked();
-    // The gateway has to restart openHAB to take new bus-server settings; the next send asks it to.
-    openHab.reboot = true;
-
-    const FileErrors errors = openHab.saveCfg();
+    const ServerSettings settings{.address = edAdr->text(),
+                                  .port = edPort->text(),
+                                  .password = edPassword->text(),
+                                  .pollSeconds = edRescan->text(),
+                                  .uuid = edUUID->text(),
+                                  .secret = edSecret->text(),
+                                  .hmac = tsHMAC->isChecked(),
+                                  .setTime = tsSetTime->isChecked()};
+    const FileErrors errors = m_program.project->setServerSettings(settings);
     for (const FileError& error : errors)
         m_program.prompts.error(error.text(m_program.language));
-    // A file that was not written stays as it was: the dialog stays open, so the user can try again.
+    // The project keeps its settings when its files do not take the new ones; the dialog stays
+    // open with them, so the user can try again.
     if (!errors.isEmpty())
         return;
-    if (openHab.settime)
+    if (settings.setTime)
         m_program.prompts.information(m_program.language.getMsg(Msg::TimeSyncHint));
     accept();
 }

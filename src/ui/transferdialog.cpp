@@ -320,7 +320,7 @@ void TransferDialog::transfer()
     }
     // The question comes in the running state, so that the close button cancels the reading of
     // the gateway it needs.
-    GatewayTransfer transfer(m_program.openHab, m_program.language, *m_view, m_settings);
+    GatewayTransfer transfer(*m_program.project, m_program.language, *m_view, m_settings);
     const bool ok = (mode != TransferMode::Send || transfer.confirmSend()) && transfer.runTransfer();
     dropHeldInput();
     showTransferState(false, ok);

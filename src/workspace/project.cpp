@@ -80,6 +80,60 @@ FileErrors Project::restore(const ProjectState& state)
     return change([&] { apply(state); });
 }
 
+ServerSettings Project::serverSettings() const
+{
+    return {.address = m_openHab.serverIP,
+            .port = m_openHab.serverPort,
+            .password = m_openHab.serverPass,
+            .pollSeconds = m_openHab.serverRescan,
+            .uuid = m_openHab.uuid,
+            .secret = m_openHab.secret,
+            .hmac = m_openHab.hmac,
+            .setTime = m_openHab.settime};
+}
+
+FileErrors Project::setServerSettings(const ServerSettings& settings)
+{
+    return changeSettings([&] {
+        m_openHab.serverIP = settings.address;
+        m_openHab.serverPort = settings.port;
+        m_openHab.serverPass = settings.password;
+        m_openHab.serverRescan = settings.pollSeconds;
+        m_openHab.uuid = settings.uuid;
+        m_openHab.secret = settings.secret;
+        m_openHab.hmac = settings.hmac;
+        m_openHab.settime = settings.setTime;
+        m_openHab.reboot = true;
+    });
+}
+
+bool Project::restartPending() const
+{
+    return m_openHab.reboot;
+}
+
+// When bticino.cfg cannot take the change, the flag stays as the file has it: the next send asks
+// for one more restart, as it would after the project is opened again.
+FileErrors Project::restartQueued()
+{
+    return changeSettings([this] { m_openHab.reboot = false; });
+}
+
+FileErrors Project::setGatewayAddress(const QString& address)
+{
+    return m_openHab.saveHomekit(address);
+}
+
+FileErrors Project::changeSettings(const std::function<void()>& apply)
+{
+    const ProjectValues before = m_openHab.projectValues();
+    apply();
+    FileErrors errors = m_openHab.saveCfg();
+    if (!errors.isEmpty())
+        m_openHab.setProjectValues(before);
+    return errors;
+}
+
 FileErrors Project::change(const std::function<void()>& apply)
 {
     const ProjectState before = state();

@@ -11,17 +11,36 @@
 
 class OpenHabGenerator;
 
-// The open project's functions and groups, and every change the user makes to them. Each change is
-// one operation that ends in one save of the files written from the list (all of them or none).
-// When that save fails, the list and the groups are put back as they were: what the program shows
-// is always what the project's files hold, and the failure is returned for the caller to show.
-// Whoever calls an operation has checked that the items file may be written (ItemsSave::prepare).
+// How the gateway reaches the bus server, and the project's identity at the cloud service.
+struct ServerSettings
+{
+    QString address;
+    QString port;
+    QString password;
+    QString pollSeconds;
+    QString uuid;
+    QString secret;
+    bool hmac = false;
+    bool setTime = false;
+
+    bool operator==(const ServerSettings&) const = default;
+};
+
+// The open project's functions, groups and settings, and every change the user makes to them. Each
+// change is one operation that ends in one save of the files it touches (all of them or none).
+// When that save fails, what the change touched is put back as it was: what the program shows
+// and sends is always what the project's files hold, and the failure is returned for the caller
+// to show. Whoever calls an operation on the list has checked that the items file may be written
+// (ItemsSave::prepare).
 class Project
 {
 public:
     explicit Project(OpenHabGenerator& openHab);
     Project(const Project&) = delete;
     Project& operator=(const Project&) = delete;
+
+    // The generator that writes and reads the project's files, with the values it read.
+    const OpenHabGenerator& generator() const { return m_openHab; }
 
     // The list as the views show it. Loading a project fills it, and marking rows for deletion goes
     // through it directly: a mark is never saved.
@@ -51,9 +70,23 @@ public:
     // Brings back a whole state: a step of undo or redo, or an import's list.
     FileErrors restore(const ProjectState& state);
 
+    ServerSettings serverSettings() const;
+    // Takes new settings. The gateway has to restart openHAB to take them, so the next send asks
+    // it to.
+    FileErrors setServerSettings(const ServerSettings& settings);
+    // Whether the next send asks the gateway to restart openHAB.
+    bool restartPending() const;
+    // A send has asked the gateway to restart openHAB.
+    FileErrors restartQueued();
+    // Writes homekit.cfg for the address the gateway is reached at.
+    FileErrors setGatewayAddress(const QString& address);
+
 private:
     // Applies change and saves; puts everything back when the save fails.
     FileErrors change(const std::function<void()>& apply);
+    // Changes the values that bticino.cfg, uuid and secret hold and saves them; puts them back
+    // when the save fails.
+    FileErrors changeSettings(const std::function<void()>& apply);
     void apply(const ProjectState& state);
 
     OpenHabGenerator& m_openHab;

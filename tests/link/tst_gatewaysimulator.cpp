@@ -87,7 +87,7 @@ void TestGatewaySimulator::sentFilesAreMirrored()
     settings.storePort = m_port;
     settings.busServerPauseMs = 0;
 
-    QVERIFY(GatewayTransfer(project.openHab, project.language, view, settings).runTransfer());
+    QVERIFY(GatewayTransfer(project.project, project.language, view, settings).runTransfer());
     QCOMPARE(view.scripted.shown, QStringList());
 
     for (const auto& [file, key] : gatewayKeys()) {

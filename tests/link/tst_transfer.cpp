@@ -205,7 +205,7 @@ void TestTransfer::previewShowsWhatASendChanges()
     TransferSettings settings;
     settings.storePort = m_redis.port();
     SendPreview preview;
-    QCOMPARE(GatewayTransfer(m_project->openHab, m_project->language, m_view, settings).previewSend(preview),
+    QCOMPARE(GatewayTransfer(m_project->project, m_project->language, m_view, settings).previewSend(preview),
              std::nullopt);
     QCOMPARE(preview.gateway.keys(), QStringList{QStringLiteral("bticino.items")});
     QCOMPARE(preview.sent.size(), 9);
@@ -221,7 +221,7 @@ void TestTransfer::previewShowsWhatASendChanges()
 
     settings.storePort = 1;
     const auto failure =
-        GatewayTransfer(m_project->openHab, m_project->language, m_view, settings).previewSend(preview);
+        GatewayTransfer(m_project->project, m_project->language, m_view, settings).previewSend(preview);
     QVERIFY(failure && failure->startsWith(QStringLiteral("Die Konfiguration auf dem Varuno konnte nicht")));
 }
 
@@ -254,7 +254,7 @@ bool TestTransfer::run(TransferProject& project, TransferMode mode, quint16 port
     settings.connectTimeoutMs = 2000;
     settings.replyTimeoutMs = 2000;
     settings.now = [this] { return m_now; };
-    return GatewayTransfer(project.openHab, project.language, m_view, settings).runTransfer();
+    return GatewayTransfer(project.project, project.language, m_view, settings).runTransfer();
 }
 
 QByteArray TestTransfer::fileField(const QString& name, const char* field) const

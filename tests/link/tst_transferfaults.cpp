@@ -100,7 +100,7 @@ bool TestTransferFaults::run(RecordingView& view, quint16 port, int replyTimeout
     settings.connectTimeoutMs = ScriptedRespPeer::Patience;
     settings.replyTimeoutMs = replyTimeoutMs;
     settings.now = [] { return qint64(1'700'000'000); };
-    return GatewayTransfer(m_project.openHab, m_project.language, view, settings).runTransfer();
+    return GatewayTransfer(m_project.project, m_project.language, view, settings).runTransfer();
 }
 
 // The order of the writes is the gateway's contract: text before modify, the bus server after the

@@ -9,6 +9,7 @@
 #include "openhab/openhabgenerator.h"
 #include "programfolder.h"
 #include "scriptedprompts.h"
+#include "workspace/project.h"
 
 #include <QDir>
 #include <QStringList>
@@ -125,4 +126,5 @@ public:
     TestProgramFolder folder;
     Language language;
     OpenHabGenerator openHab;
+    Project project{openHab};
 };

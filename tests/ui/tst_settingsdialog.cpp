@@ -267,15 +267,23 @@ void SettingsDialogTest::saveStoresAsTypedAndQueuesARestart()
 
 void SettingsDialogTest::saveFailureIsShownAndKeepsTheDialogOpen()
 {
+    const ProjectValues before = openHab().projectValues();
     QVERIFY(QFile::remove(cfgFile()));
     QVERIFY(QDir().mkpath(cfgFile() + u"/blocked"_s));
 
     execute([this] {
         dlg().tsSetTime->setChecked(true);
+        dlg().edAdr->setText(u"10.9.9.9"_s);
         dlg().btnSave->click();
         QVERIFY(dlg().isVisible());
+        QCOMPARE(dlg().edAdr->text(), u"10.9.9.9"_s);
         dlg().btnCancel->click();
     });
+
+    // The project goes on with the settings its files hold: a send would not take the typed ones.
+    QCOMPARE(openHab().serverIP, before.serverIP);
+    QCOMPARE(openHab().settime, before.settime);
+    QCOMPARE(openHab().reboot, before.reboot);
 
     QCOMPARE(m_prompts.shown.size(), 1);
     QVERIFY2(m_prompts.shown.constFirst().startsWith(u"error: "_s) &&

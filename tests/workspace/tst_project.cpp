@@ -58,6 +58,30 @@ const Change changes[] = {
     {"undo to an empty project", [](Project& p) { return p.restore({}); }},
 };
 
+const ServerSettings typedSettings{.address = u"10.0.0.9"_s,
+                                   .port = u"20001"_s,
+                                   .password = u"999"_s,
+                                   .pollSeconds = u"60"_s,
+                                   .uuid = u"the-uuid"_s,
+                                   .secret = u"the-secret"_s,
+                                   .hmac = true,
+                                   .setTime = true};
+
+// The changes of the project's settings, each after what it needs done before.
+struct SettingsChange
+{
+    const char* name;
+    std::function<FileErrors(Project&)> run;
+    bool takesTypedSettings;
+    bool restartPendingAfter;
+    std::function<void(Project&)> prepare = [](Project&) {};
+};
+const SettingsChange settingsChanges[] = {
+    {"server settings", [](Project& p) { return p.setServerSettings(typedSettings); }, true, true},
+    {"restart queued", [](Project& p) { return p.restartQueued(); }, false, false,
+     [](Project& p) { QVERIFY(p.setServerSettings(p.serverSettings()).isEmpty()); }},
+};
+
 } // namespace
 
 // Every change of the project is saved at once, and a change whose save fails is not made at all:
@@ -74,6 +98,10 @@ private slots:
     void changeIsSaved();
     void failedSaveChangesNothing_data() { changeIsSaved_data(); }
     void failedSaveChangesNothing();
+    void settingsChangeIsSaved_data();
+    void settingsChangeIsSaved();
+    void failedSettingsSaveChangesNothing_data() { settingsChangeIsSaved_data(); }
+    void failedSettingsSaveChangesNothing();
 
 private:
     QString projectDir() const { return m_stack->openHab().projectPath; }
@@ -139,6 +167,51 @@ void TstProject::failedSaveChangesNothing()
 
     QCOMPARE(m_project->state(), before);
     QCOMPARE(m_project->functions().entries(), before.rows);
+    QCOMPARE(snapshot(projectDir()), files);
+}
+
+void TstProject::settingsChangeIsSaved_data()
+{
+    QTest::addColumn<int>("change");
+    for (int i = 0; i < int(std::size(settingsChanges)); ++i)
+        QTest::newRow(settingsChanges[i].name) << i;
+}
+
+void TstProject::settingsChangeIsSaved()
+{
+    QFETCH(int, change);
+    settingsChanges[change].prepare(*m_project);
+    const ServerSettings before = m_project->serverSettings();
+
+    QVERIFY(settingsChanges[change].run(*m_project).isEmpty());
+
+    QCOMPARE(m_project->serverSettings(),
+             settingsChanges[change].takesTypedSettings ? typedSettings : before);
+    QCOMPARE(m_project->restartPending(), settingsChanges[change].restartPendingAfter);
+    OpenHabGenerator reader(m_stack->language(), m_stack->folder().configDir());
+    reader.projectPath = projectDir();
+    FunctionList reloaded;
+    QVERIFY(reader.loadFiles(reloaded, OpenHabGenerator::LoadMode::ReadOnly).isEmpty());
+    const Project read(reader);
+    QCOMPARE(read.serverSettings(), m_project->serverSettings());
+    QCOMPARE(read.restartPending(), m_project->restartPending());
+}
+
+void TstProject::failedSettingsSaveChangesNothing()
+{
+    QFETCH(int, change);
+    settingsChanges[change].prepare(*m_project);
+    const ServerSettings before = m_project->serverSettings();
+    const bool restartPending = m_project->restartPending();
+    const QString cfg = projectDir() + OpenHabGenerator::CfgFile;
+    QVERIFY(QFile::remove(cfg));
+    QVERIFY(QDir().mkpath(cfg + u"/blocked"_s));
+    const QMap<QString, QByteArray> files = snapshot(projectDir());
+
+    QVERIFY(!settingsChanges[change].run(*m_project).isEmpty());
+
+    QCOMPARE(m_project->serverSettings(), before);
+    QCOMPARE(m_project->restartPending(), restartPending);
     QCOMPARE(snapshot(projectDir()), files);
 }
 
