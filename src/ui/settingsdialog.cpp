@@ -23,11 +23,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The pairing PIN that homekit.cfg carries for every project; shown so the user can pair.
 
 // A whole number as the user typed it, or fallback when the text is none.
 int wholeNumber(const QString& text, int fallback)
@@ -98,11 +98,28 @@ SettingsDialog::SettingsDialog(Program& program, QWidget* parent)
     window->addWidget(band);
     window->addLayout(body);
 
-    connect(btnSave, &QPushButton::clicked, this, &SettingsDialog::save);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnAccount, &QPushButton::clicked, this,
+    // The names tests and the keyboard checks find the controls by.
+    const std::pair<QWidget*, QString> controls[] = {{m_address, u"address"_s},
+                                                     {m_port, u"port"_s},
+                                                     {m_password, u"password"_s},
+                                                     {m_setTime, u"setTime"_s},
+                                                     {m_pollSeconds, u"pollSeconds"_s},
+                                                     {m_hmac, u"hmac"_s},
+                                                     {m_openAccount, u"openAccount"_s},
+                                                     {m_checkServerStatus, u"checkServerStatus"_s},
+                                                     {m_uuid, u"uuid"_s},
+                                                     {m_secret, u"secret"_s},
+                                                     {m_pin, u"pin"_s},
+                                                     {m_save, u"save"_s},
+                                                     {m_cancel, u"cancel"_s}};
+    for (const auto& [control, name] : controls)
+        control->setObjectName(name);
+
+    connect(m_save, &QPushButton::clicked, this, &SettingsDialog::save);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_openAccount, &QPushButton::clicked, this,
             [this] { m_openUrl(QUrl(QStringView(CloudServiceHomePage).toString())); });
-    connect(btnCheck, &QPushButton::clicked, this,
+    connect(m_checkServerStatus, &QPushButton::clicked, this,
             [this] { m_openUrl(QUrl(QStringView(CloudServiceStatusPage).toString())); });
 }
 
@@ -111,21 +128,21 @@ QGroupBox* SettingsDialog::buildServerBox()
 {
     auto* box = new QGroupBox(u" BTicino-Webserver "_s, this);
     setTag(box, CaptionTag::BusServerBox);
-    edAdr = field(u"IP-Adresse des BTicino-Gateways"_s, box);
-    edPort = field(u"Port des BTicino-Ports"_s, box);
-    edPassword = field(u"Passwort des BTicino-Gateways"_s, box);
-    tsSetTime = toggle(CaptionTag::OffOn, box);
-    tsSetTime->setToolTip(u"Dabei wird automatisch am Bussystem jede Stunde die aktuelle Zeit gesetzt"_s);
-    edRescan = field(u"Wie oft openHAB den Status der BTicino-Geräte abfragt (in Sekunden)"_s, box);
+    m_address = field(u"IP-Adresse des BTicino-Gateways"_s, box);
+    m_port = field(u"Port des BTicino-Ports"_s, box);
+    m_password = field(u"Passwort des BTicino-Gateways"_s, box);
+    m_setTime = toggle(CaptionTag::OffOn, box);
+    m_setTime->setToolTip(u"Dabei wird automatisch am Bussystem jede Stunde die aktuelle Zeit gesetzt"_s);
+    m_pollSeconds = field(u"Wie oft openHAB den Status der BTicino-Geräte abfragt (in Sekunden)"_s, box);
     // Kept for the flag in bticino.cfg; the bus servers in use do not offer HMAC, so it is not shown.
     auto* hmacLabel = new QLabel(u"HMAC-Authentifizierung"_s, box);
-    tsHMAC = toggle(CaptionTag::None, box);
+    m_hmac = toggle(CaptionTag::None, box);
     hmacLabel->hide();
-    tsHMAC->hide();
+    m_hmac->hide();
 
     auto* rescan = new QHBoxLayout;
     rescan->setSpacing(6);
-    rescan->addWidget(edRescan);
+    rescan->addWidget(m_pollSeconds);
     rescan->addWidget(taggedLabel(u"Sek."_s, CaptionTag::Seconds, box));
 
     auto* grid = new QGridLayout(box);
@@ -133,21 +150,21 @@ QGroupBox* SettingsDialog::buildServerBox()
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(4);
     grid->addWidget(taggedLabel(u"IP-Adresse"_s, CaptionTag::IpAddress, box), 0, 0);
-    grid->addWidget(edAdr, 1, 0);
+    grid->addWidget(m_address, 1, 0);
     grid->addWidget(taggedLabel(u"Port"_s, CaptionTag::Port, box), 0, 1);
-    grid->addWidget(edPort, 1, 1);
+    grid->addWidget(m_port, 1, 1);
     grid->addWidget(taggedLabel(u"OpenWeb-Passwort"_s, CaptionTag::OpenWebPassword, box), 0, 2);
-    grid->addWidget(edPassword, 1, 2);
+    grid->addWidget(m_password, 1, 2);
     grid->addWidget(taggedLabel(u"Bus-Zeit autom. setzen"_s, CaptionTag::SetBusTime, box), 0, 3);
-    grid->addWidget(tsSetTime, 1, 3);
+    grid->addWidget(m_setTime, 1, 3);
     grid->addWidget(taggedLabel(u"Statusabfrage"_s, CaptionTag::StatusQuery, box), 0, 4);
     grid->addLayout(rescan, 1, 4);
     grid->setColumnStretch(0, 5);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 4);
     grid->setColumnStretch(4, 2);
-    edPort->setMinimumWidth(64);
-    edRescan->setMaximumWidth(70);
+    m_port->setMinimumWidth(64);
+    m_pollSeconds->setMaximumWidth(70);
     return box;
 }
 
@@ -155,11 +172,11 @@ QGroupBox* SettingsDialog::buildAccountBox()
 {
     auto* box = new QGroupBox(u" openHAB-Account"_s, this);
     setTag(box, CaptionTag::OpenHabAccountBox);
-    btnAccount = DialogLook::button(u"myOpenHAB-Account öffnen"_s, CaptionTag::OpenAccount, u"web"_s, box);
-    btnCheck = DialogLook::button(u"myOpenHAB Server-Status prüfen"_s, CaptionTag::CheckServerStatus,
-                                  u"status"_s, box);
-    edUUID = readOnlyField(box);
-    edSecret = readOnlyField(box);
+    m_openAccount = DialogLook::button(u"myOpenHAB-Account öffnen"_s, CaptionTag::OpenAccount, u"web"_s, box);
+    m_checkServerStatus = DialogLook::button(u"myOpenHAB Server-Status prüfen"_s,
+                                             CaptionTag::CheckServerStatus, u"status"_s, box);
+    m_uuid = readOnlyField(box);
+    m_secret = readOnlyField(box);
 
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(12, 10, 12, 12);
@@ -167,14 +184,14 @@ QGroupBox* SettingsDialog::buildAccountBox()
     grid->setVerticalSpacing(8);
     auto* links = new QHBoxLayout;
     links->setSpacing(10);
-    links->addWidget(btnAccount);
-    links->addWidget(btnCheck);
+    links->addWidget(m_openAccount);
+    links->addWidget(m_checkServerStatus);
     links->addStretch();
     grid->addLayout(links, 0, 0, 1, 2);
     grid->addWidget(taggedLabel(u"UUID"_s, CaptionTag::Uuid, box), 1, 0);
-    grid->addWidget(edUUID, 1, 1);
+    grid->addWidget(m_uuid, 1, 1);
     grid->addWidget(taggedLabel(u"Secret"_s, CaptionTag::Secret, box), 2, 0);
-    grid->addWidget(edSecret, 2, 1);
+    grid->addWidget(m_secret, 2, 1);
     return box;
 }
 
@@ -182,15 +199,15 @@ QGroupBox* SettingsDialog::buildHomeKitBox()
 {
     auto* box = new QGroupBox(u"Apple HomeKit"_s, this);
     setTag(box, CaptionTag::HomeKitBox);
-    edPin = readOnlyField(box);
-    edPin->setText(QString::fromUtf16(HomeKitPin));
-    edPin->setMaximumWidth(120);
+    m_pin = readOnlyField(box);
+    m_pin->setText(QString::fromUtf16(HomeKitPin));
+    m_pin->setMaximumWidth(120);
 
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 12);
     row->setSpacing(14);
     row->addWidget(taggedLabel(u"PIN"_s, CaptionTag::Pin, box));
-    row->addWidget(edPin);
+    row->addWidget(m_pin);
     row->addStretch();
     return box;
 }
@@ -198,14 +215,14 @@ QGroupBox* SettingsDialog::buildHomeKitBox()
 QWidget* SettingsDialog::buildButtonRow()
 {
     auto* row = new QWidget(this);
-    btnSave = DialogLook::saveButton(row);
-    btnCancel = DialogLook::cancelButton(row);
+    m_save = DialogLook::saveButton(row);
+    m_cancel = DialogLook::cancelButton(row);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addStretch();
-    layout->addWidget(btnSave);
-    layout->addWidget(btnCancel);
+    layout->addWidget(m_save);
+    layout->addWidget(m_cancel);
     return row;
 }
 
@@ -220,32 +237,32 @@ void SettingsDialog::execute()
 void SettingsDialog::formShow()
 {
     const ServerSettings settings = m_program.project->serverSettings();
-    edAdr->setText(settings.address);
-    edPort->setText(settings.port);
-    edPassword->setText(settings.password);
-    edRescan->setText(settings.pollSeconds);
-    edUUID->setText(settings.uuid);
-    edSecret->setText(settings.secret);
-    tsSetTime->setChecked(settings.setTime);
-    tsHMAC->setChecked(settings.hmac);
+    m_address->setText(settings.address);
+    m_port->setText(settings.port);
+    m_password->setText(settings.password);
+    m_pollSeconds->setText(settings.pollSeconds);
+    m_uuid->setText(settings.uuid);
+    m_secret->setText(settings.secret);
+    m_setTime->setChecked(settings.setTime);
+    m_hmac->setChecked(settings.hmac);
     fillLanguage(this, m_program.language);
     setWindowTitle(findChild<QLabel*>(QStringLiteral("title"))->text());
-    edAdr->setFocus();
+    m_address->setFocus();
 }
 
 bool SettingsDialog::checkInput()
 {
     // openHAB cannot reach a bus server on a port outside the TCP range.
-    const int port = wholeNumber(edPort->text(), 0);
+    const int port = wholeNumber(m_port->text(), 0);
     if (port < 1 || port > 65535) {
         m_program.prompts.error(m_program.language.getMsg(Msg::InvalidPort));
         return false;
     }
-    if (wholeNumber(edPassword->text(), 0) == 0) {
+    if (wholeNumber(m_password->text(), 0) == 0) {
         m_program.prompts.error(m_program.language.getMsg(Msg::InvalidPassword));
         return false;
     }
-    if (wholeNumber(edRescan->text(), -1) < 0) {
+    if (wholeNumber(m_pollSeconds->text(), -1) < 0) {
         m_program.prompts.error(m_program.language.getMsg(Msg::InvalidPollSeconds));
         return false;
     }
@@ -256,14 +273,14 @@ void SettingsDialog::save()
 {
     if (!checkInput())
         return;
-    const ServerSettings settings{.address = edAdr->text(),
-                                  .port = edPort->text(),
-                                  .password = edPassword->text(),
-                                  .pollSeconds = edRescan->text(),
-                                  .uuid = edUUID->text(),
-                                  .secret = edSecret->text(),
-                                  .hmac = tsHMAC->isChecked(),
-                                  .setTime = tsSetTime->isChecked()};
+    const ServerSettings settings{.address = m_address->text(),
+                                  .port = m_port->text(),
+                                  .password = m_password->text(),
+                                  .pollSeconds = m_pollSeconds->text(),
+                                  .uuid = m_uuid->text(),
+                                  .secret = m_secret->text(),
+                                  .hmac = m_hmac->isChecked(),
+                                  .setTime = m_setTime->isChecked()};
     const FileErrors errors = m_program.project->setServerSettings(settings);
     for (const FileError& error : errors)
         m_program.prompts.error(error.text(m_program.language));

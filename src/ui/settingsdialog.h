@@ -15,8 +15,8 @@ class ToggleSwitch;
 struct Program;
 
 // The server settings dialog of the open project: the bus server openHAB talks to, the automatic
-// bus time, and the project's cloud identity and HomeKit PIN. Every value shown belongs to
-// OpenHabGenerator; the dialog keeps nothing of its own, so each opening shows what is stored.
+// bus time, and the project's cloud identity and HomeKit PIN. Every value shown belongs to the
+// open project; the dialog keeps nothing of its own, so each opening shows what is stored.
 class SettingsDialog : public QDialog
 {
     Q_OBJECT
@@ -37,21 +37,6 @@ public:
     // Replaces the default browser (tests open no browser).
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
 
-    // The window's controls, by their design names, for the tests' use.
-    QLineEdit* edAdr = nullptr;
-    QLineEdit* edPort = nullptr;
-    QLineEdit* edPassword = nullptr;
-    ToggleSwitch* tsSetTime = nullptr;
-    QLineEdit* edRescan = nullptr;
-    ToggleSwitch* tsHMAC = nullptr;
-    QPushButton* btnAccount = nullptr;
-    QPushButton* btnCheck = nullptr;
-    QLineEdit* edUUID = nullptr;
-    QLineEdit* edSecret = nullptr;
-    QLineEdit* edPin = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnCancel = nullptr;
-
 private:
     QGroupBox* buildServerBox();
     QGroupBox* buildAccountBox();
@@ -63,4 +48,19 @@ private:
 
     Program& m_program;
     UrlOpener m_openUrl;
+
+    QLineEdit* m_address = nullptr;
+    QLineEdit* m_port = nullptr;
+    QLineEdit* m_password = nullptr;
+    ToggleSwitch* m_setTime = nullptr;
+    QLineEdit* m_pollSeconds = nullptr;
+    // Kept for the flag in bticino.cfg, not shown.
+    ToggleSwitch* m_hmac = nullptr;
+    QPushButton* m_openAccount = nullptr;
+    QPushButton* m_checkServerStatus = nullptr;
+    QLineEdit* m_uuid = nullptr;
+    QLineEdit* m_secret = nullptr;
+    QLineEdit* m_pin = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_cancel = nullptr;
 };

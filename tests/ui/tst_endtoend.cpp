@@ -1,3 +1,4 @@
+#include "control.h"
 #include "freeport.h"
 #include "modaldialog.h"
 #include "model/functionentry.h"
@@ -273,12 +274,12 @@ void EndToEndTest::setServerSettings()
     whileOpen(
         dlg, [this] { w().btnSettings->click(); },
         [dlg] {
-            dlg->edAdr->setText(u"192.168.1.35"_s);
-            dlg->edPort->setText(u"20000"_s);
-            dlg->edPassword->setText(u"4711"_s);
-            dlg->edRescan->setText(u"600"_s);
-            dlg->tsSetTime->setChecked(true);
-            dlg->btnSave->click();
+            control<QLineEdit>(*dlg, u"address"_s)->setText(u"192.168.1.35"_s);
+            control<QLineEdit>(*dlg, u"port"_s)->setText(u"20000"_s);
+            control<QLineEdit>(*dlg, u"password"_s)->setText(u"4711"_s);
+            control<QLineEdit>(*dlg, u"pollSeconds"_s)->setText(u"600"_s);
+            control<ToggleSwitch>(*dlg, u"setTime"_s)->setChecked(true);
+            control<QPushButton>(*dlg, u"save"_s)->click();
         });
     QCOMPARE(m_prompts.shown.size(), 1);
     QVERIFY(m_prompts.shown.constFirst().startsWith(u"information: Hinweis: Zeitsynchronisation"_s));

@@ -1,3 +1,4 @@
+#include "control.h"
 #include "programfolder.h"
 #include "scriptedprompts.h"
 #include "ui/functionbustools.h"
@@ -289,9 +290,9 @@ void KeyboardAndTextsTest::dialogTabOrders()
                         transfer.btnClose},
         QList<QWidget*>{project.edName, project.edSerial, project.tsSitemap, project.btnDelete, project.btnOK,
                         project.btnSave, project.btnCancel},
-        QList<QWidget*>{settings.edAdr, settings.edPort, settings.edPassword, settings.tsSetTime,
-                        settings.edRescan, settings.btnAccount, settings.btnCheck, settings.edUUID,
-                        settings.edSecret, settings.edPin, settings.btnSave, settings.btnCancel},
+        controls(settings,
+                 {u"address"_s, u"port"_s, u"password"_s, u"setTime"_s, u"pollSeconds"_s, u"openAccount"_s,
+                  u"checkServerStatus"_s, u"uuid"_s, u"secret"_s, u"pin"_s, u"save"_s, u"cancel"_s}),
         QList<QWidget*>{groups.btnAdd, groups.btnDeleteMarked, groups.lbGroups, groups.btnSave,
                         groups.btnClose},
     };

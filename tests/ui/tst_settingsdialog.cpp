@@ -1,3 +1,4 @@
+#include "control.h"
 #include "modaldialog.h"
 #include "openhab/openhabgenerator.h"
 #include "programfolder.h"
@@ -68,6 +69,9 @@ private slots:
 
 private:
     SettingsDialog& dlg() { return *m_startup->program().settingsDialog; }
+    QLineEdit* field(const QString& name) { return control<QLineEdit>(dlg(), name); }
+    ToggleSwitch* toggle(const QString& name) { return control<ToggleSwitch>(dlg(), name); }
+    QPushButton* button(const QString& name) { return control<QPushButton>(dlg(), name); }
     OpenHabGenerator& openHab() { return m_startup->program().openHab; }
     QString cfgFile() const { return m_folder->projectsDir() + u"Demo/bticino.cfg"_s; }
     // Opens the dialog as the main window does and runs steps while it is open.
@@ -111,9 +115,9 @@ void SettingsDialogTest::execute(const std::function<void()>& steps)
 
 void SettingsDialogTest::fill(const QString& port, const QString& pass, const QString& rescan)
 {
-    dlg().edPort->setText(port);
-    dlg().edPassword->setText(pass);
-    dlg().edRescan->setText(rescan);
+    field(u"port"_s)->setText(port);
+    field(u"password"_s)->setText(pass);
+    field(u"pollSeconds"_s)->setText(rescan);
 }
 
 void SettingsDialogTest::showsTheStoredValues()
@@ -128,19 +132,19 @@ void SettingsDialogTest::showsTheStoredValues()
     openHab().hmac = true;
 
     execute([this] {
-        QCOMPARE(dlg().edAdr->text(), u"10.1.2.3"_s);
-        QCOMPARE(dlg().edPort->text(), u"20000"_s);
-        QCOMPARE(dlg().edPassword->text(), u"4711"_s);
-        QCOMPARE(dlg().edRescan->text(), QString());
-        QCOMPARE(dlg().edUUID->text(), u"the-uuid"_s);
-        QCOMPARE(dlg().edSecret->text(), u"the-secret"_s);
-        QCOMPARE(dlg().edPin->text(), u"482-17-306"_s);
-        QVERIFY(dlg().tsSetTime->isChecked());
-        QVERIFY(dlg().tsHMAC->isChecked());
-        QVERIFY(!dlg().tsHMAC->isVisible());
-        for (QLineEdit* shownOnly : {dlg().edUUID, dlg().edSecret, dlg().edPin})
+        QCOMPARE(field(u"address"_s)->text(), u"10.1.2.3"_s);
+        QCOMPARE(field(u"port"_s)->text(), u"20000"_s);
+        QCOMPARE(field(u"password"_s)->text(), u"4711"_s);
+        QCOMPARE(field(u"pollSeconds"_s)->text(), QString());
+        QCOMPARE(field(u"uuid"_s)->text(), u"the-uuid"_s);
+        QCOMPARE(field(u"secret"_s)->text(), u"the-secret"_s);
+        QCOMPARE(field(u"pin"_s)->text(), u"482-17-306"_s);
+        QVERIFY(toggle(u"setTime"_s)->isChecked());
+        QVERIFY(toggle(u"hmac"_s)->isChecked());
+        QVERIFY(!toggle(u"hmac"_s)->isVisible());
+        for (QLineEdit* shownOnly : {field(u"uuid"_s), field(u"secret"_s), field(u"pin"_s)})
             QVERIFY(shownOnly->isReadOnly());
-        QVERIFY(!dlg().edAdr->isReadOnly());
+        QVERIFY(!field(u"address"_s)->isReadOnly());
     });
 }
 
@@ -148,10 +152,10 @@ void SettingsDialogTest::cancelStoresNothing()
 {
     const QByteArray cfg = readBytes(cfgFile());
     execute([this] {
-        dlg().edAdr->setText(u"10.9.9.9"_s);
+        field(u"address"_s)->setText(u"10.9.9.9"_s);
         fill(u"1234"_s, u"99"_s, u"5"_s);
-        dlg().tsSetTime->setChecked(true);
-        dlg().btnCancel->click();
+        toggle(u"setTime"_s)->setChecked(true);
+        button(u"cancel"_s)->click();
     });
     QCOMPARE(openHab().serverIP, u"127.0.0.1"_s);
     QVERIFY(!openHab().settime);
@@ -159,9 +163,9 @@ void SettingsDialogTest::cancelStoresNothing()
     QCOMPARE(readBytes(cfgFile()), cfg);
 
     execute([this] {
-        QCOMPARE(dlg().edAdr->text(), u"127.0.0.1"_s);
-        QCOMPARE(dlg().edPort->text(), u"20000"_s);
-        QVERIFY(!dlg().tsSetTime->isChecked());
+        QCOMPARE(field(u"address"_s)->text(), u"127.0.0.1"_s);
+        QCOMPARE(field(u"port"_s)->text(), u"20000"_s);
+        QVERIFY(!toggle(u"setTime"_s)->isChecked());
     });
 }
 
@@ -212,11 +216,11 @@ void SettingsDialogTest::refusedInputStoresNothing()
 {
     const QByteArray cfg = readBytes(cfgFile());
     execute([this] {
-        dlg().edAdr->setText(u"10.9.9.9"_s);
+        field(u"address"_s)->setText(u"10.9.9.9"_s);
         fill(u"70000"_s, u"12345"_s, u"0"_s);
-        dlg().btnSave->click();
+        button(u"save"_s)->click();
         QVERIFY(dlg().isVisible());
-        QCOMPARE(dlg().edPort->text(), u"70000"_s);
+        QCOMPARE(field(u"port"_s)->text(), u"70000"_s);
     });
     QCOMPARE(m_prompts.shown, QStringList{u"error: Ungültiger Port!"_s});
     QCOMPARE(openHab().serverIP, u"127.0.0.1"_s);
@@ -240,10 +244,10 @@ void SettingsDialogTest::saveStoresAsTypedAndQueuesARestart()
     openHab().hmac = true;
 
     execute([&] {
-        dlg().edAdr->setText(u" 192.168.1.35 "_s);
+        field(u"address"_s)->setText(u" 192.168.1.35 "_s);
         fill(u"20001"_s, u"987654"_s, u"600"_s);
-        dlg().tsSetTime->setChecked(settime);
-        dlg().btnSave->click();
+        toggle(u"setTime"_s)->setChecked(settime);
+        button(u"save"_s)->click();
         QVERIFY(!dlg().isVisible());
     });
 
@@ -272,12 +276,12 @@ void SettingsDialogTest::saveFailureIsShownAndKeepsTheDialogOpen()
     QVERIFY(QDir().mkpath(cfgFile() + u"/blocked"_s));
 
     execute([this] {
-        dlg().tsSetTime->setChecked(true);
-        dlg().edAdr->setText(u"10.9.9.9"_s);
-        dlg().btnSave->click();
+        toggle(u"setTime"_s)->setChecked(true);
+        field(u"address"_s)->setText(u"10.9.9.9"_s);
+        button(u"save"_s)->click();
         QVERIFY(dlg().isVisible());
-        QCOMPARE(dlg().edAdr->text(), u"10.9.9.9"_s);
-        dlg().btnCancel->click();
+        QCOMPARE(field(u"address"_s)->text(), u"10.9.9.9"_s);
+        button(u"cancel"_s)->click();
     });
 
     // The project goes on with the settings its files hold: a send would not take the typed ones.
@@ -299,8 +303,8 @@ void SettingsDialogTest::webButtonsOpenTheCloudServicePages()
         return true;
     });
     execute([this] {
-        dlg().btnAccount->click();
-        dlg().btnCheck->click();
+        button(u"openAccount"_s)->click();
+        button(u"checkServerStatus"_s)->click();
         QVERIFY(dlg().isVisible());
     });
     const QList<QUrl> expected = {QUrl(u"https://myopenhab.org/"_s), QUrl(u"https://status.openhab.org/"_s)};
@@ -311,10 +315,10 @@ void SettingsDialogTest::captionsFollowTheLanguage()
 {
     m_startup->mainWindow().tsLanguage->setChecked(true);
     execute([this] {
-        QCOMPARE(dlg().btnSave->text(), u"&Save"_s);
+        QCOMPARE(button(u"save"_s)->text(), u"&Save"_s);
         QCOMPARE(dlg().findChildren<QGroupBox*>().constFirst()->title(), u" BTicino web server "_s);
-        QCOMPARE(dlg().tsSetTime->caption(), u"Off"_s);
-        QCOMPARE(dlg().btnCheck->text().remove(u'&'), u"Check myOpenHAB server status"_s);
+        QCOMPARE(toggle(u"setTime"_s)->caption(), u"Off"_s);
+        QCOMPARE(button(u"checkServerStatus"_s)->text().remove(u'&'), u"Check myOpenHAB server status"_s);
     });
 }
 
