@@ -1,5 +1,6 @@
 #include "groupeditor.h"
 
+#include "controlnames.h"
 #include "dialoglook.h"
 #include "filllanguage.h"
 #include "headerband.h"
@@ -26,30 +27,30 @@ GroupEditor::GroupEditor(Program& program, QWidget* parent) : QDialog(parent), m
 
     auto* header =
         new HeaderBand(QStringLiteral("groups"), QStringLiteral("Gruppen"), CaptionTag::Groups, this);
-    lblTitle = header->titleLabel();
-    btnAdd = DialogLook::button(QStringLiteral("Gruppe hinzufügen"), CaptionTag::AddGroup,
-                                QStringLiteral("add"), this);
-    btnDeleteMarked = DialogLook::button(QStringLiteral("Markierte Gruppen löschen"),
-                                         CaptionTag::DeleteMarkedGroups, QStringLiteral("delete"), this);
-    lbGroups = new QListWidget(this);
-    lbGroups->setSelectionMode(QAbstractItemView::SingleSelection);
-    btnSave = DialogLook::saveButton(this);
-    btnClose = DialogLook::cancelButton(this);
+    m_title = header->titleLabel();
+    m_add = DialogLook::button(QStringLiteral("Gruppe hinzufügen"), CaptionTag::AddGroup,
+                               QStringLiteral("add"), this);
+    m_deleteMarked = DialogLook::button(QStringLiteral("Markierte Gruppen löschen"),
+                                        CaptionTag::DeleteMarkedGroups, QStringLiteral("delete"), this);
+    m_groups = new QListWidget(this);
+    m_groups->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_save = DialogLook::saveButton(this);
+    m_close = DialogLook::cancelButton(this);
 
     auto* commands = new QHBoxLayout;
-    commands->addWidget(btnAdd);
-    commands->addWidget(btnDeleteMarked);
+    commands->addWidget(m_add);
+    commands->addWidget(m_deleteMarked);
     commands->addStretch();
     auto* closing = new QHBoxLayout;
     closing->addStretch();
-    closing->addWidget(btnSave);
-    closing->addWidget(btnClose);
+    closing->addWidget(m_save);
+    closing->addWidget(m_close);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(14, 12, 14, 14);
     body->setSpacing(10);
     body->addLayout(commands);
-    body->addWidget(lbGroups, 1);
+    body->addWidget(m_groups, 1);
     body->addLayout(closing);
     auto* window = new QVBoxLayout(this);
     window->setContentsMargins(0, 0, 0, 0);
@@ -57,16 +58,23 @@ GroupEditor::GroupEditor(Program& program, QWidget* parent) : QDialog(parent), m
     window->addWidget(header);
     window->addLayout(body, 1);
 
-    setTabOrder(btnAdd, btnDeleteMarked);
-    setTabOrder(btnDeleteMarked, lbGroups);
-    setTabOrder(lbGroups, btnSave);
-    setTabOrder(btnSave, btnClose);
+    setTabOrder(m_add, m_deleteMarked);
+    setTabOrder(m_deleteMarked, m_groups);
+    setTabOrder(m_groups, m_save);
+    setTabOrder(m_save, m_close);
 
-    connect(btnAdd, &QPushButton::clicked, this, &GroupEditor::btnAddClick);
-    connect(btnDeleteMarked, &QPushButton::clicked, this, &GroupEditor::btnDeleteMarkedClick);
-    connect(lbGroups, &QListWidget::itemDoubleClicked, this, &GroupEditor::lbGruppeDblClick);
-    connect(btnSave, &QPushButton::clicked, this, &GroupEditor::btnSaveClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    nameControls({{m_title, u"title"},
+                  {m_add, u"add"},
+                  {m_deleteMarked, u"deleteMarked"},
+                  {m_groups, u"groups"},
+                  {m_save, u"save"},
+                  {m_close, u"close"}});
+
+    connect(m_add, &QPushButton::clicked, this, &GroupEditor::addGroup);
+    connect(m_deleteMarked, &QPushButton::clicked, this, &GroupEditor::deleteMarkedGroups);
+    connect(m_groups, &QListWidget::itemDoubleClicked, this, &GroupEditor::renameCurrentGroup);
+    connect(m_save, &QPushButton::clicked, this, &GroupEditor::saveGroups);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool GroupEditor::doEdit(Project& project)
@@ -74,9 +82,9 @@ bool GroupEditor::doEdit(Project& project)
     m_project = &project;
     m_rows = project.functions().entries();
     const GroupLabels& labels = m_program.openHab.groupLabels;
-    lbGroups->clear();
+    m_groups->clear();
     for (const QString& name : sortedGroupNames(m_program.openHab.groupNames, labels))
-        lbGroups->addItem(newEntry({name, labels.value(name)}));
+        m_groups->addItem(newEntry({name, labels.value(name)}));
     return exec() == QDialog::Accepted;
 }
 
@@ -89,9 +97,9 @@ void GroupEditor::showEvent(QShowEvent* event)
 void GroupEditor::formShow()
 {
     fillLanguage(this, m_program.language);
-    setWindowTitle(lblTitle->text());
+    setWindowTitle(m_title->text());
     DialogLook::centre(this);
-    lbGroups->setFocus();
+    m_groups->setFocus();
 }
 
 QListWidgetItem* GroupEditor::newEntry(const GroupNaming& group)
@@ -111,9 +119,9 @@ QString GroupEditor::nameOf(const QListWidgetItem* entry)
 QStringList GroupEditor::groupNames(const QListWidgetItem* except) const
 {
     QStringList names;
-    for (int row = 0; row < lbGroups->count(); ++row) {
-        if (lbGroups->item(row) != except)
-            names << nameOf(lbGroups->item(row));
+    for (int row = 0; row < m_groups->count(); ++row) {
+        if (m_groups->item(row) != except)
+            names << nameOf(m_groups->item(row));
     }
     return names;
 }
@@ -121,16 +129,16 @@ QStringList GroupEditor::groupNames(const QListWidgetItem* except) const
 QStringList GroupEditor::shownNames() const
 {
     QStringList shown;
-    for (int row = 0; row < lbGroups->count(); ++row)
-        shown << lbGroups->item(row)->text();
+    for (int row = 0; row < m_groups->count(); ++row)
+        shown << m_groups->item(row)->text();
     return shown;
 }
 
 GroupLabels GroupEditor::groupLabels() const
 {
     GroupLabels labels;
-    for (int row = 0; row < lbGroups->count(); ++row) {
-        const QListWidgetItem* entry = lbGroups->item(row);
+    for (int row = 0; row < m_groups->count(); ++row) {
+        const QListWidgetItem* entry = m_groups->item(row);
         if (entry->text() != nameOf(entry))
             labels.insert(nameOf(entry), entry->text());
     }
@@ -147,19 +155,19 @@ GroupNaming GroupEditor::askGroup(Msg caption, const QString& shown, const QList
     return nameGroup(text, groupNames(except), groupLabels());
 }
 
-void GroupEditor::btnAddClick()
+void GroupEditor::addGroup()
 {
     const GroupNaming group = askGroup(Msg::AddGroup, {}, nullptr);
     if (group.name.isEmpty())
         return;
     QListWidgetItem* entry = newEntry(group);
-    lbGroups->insertItem(int(sortedGroupPosition(shownNames(), entry->text())), entry);
-    lbGroups->setCurrentItem(entry);
+    m_groups->insertItem(int(sortedGroupPosition(shownNames(), entry->text())), entry);
+    m_groups->setCurrentItem(entry);
 }
 
-void GroupEditor::lbGruppeDblClick()
+void GroupEditor::renameCurrentGroup()
 {
-    QListWidgetItem* entry = lbGroups->currentItem();
+    QListWidgetItem* entry = m_groups->currentItem();
     if (!entry)
         return;
     const GroupNaming group = askGroup(Msg::EditGroup, entry->text(), entry);
@@ -171,10 +179,10 @@ void GroupEditor::lbGruppeDblClick()
     entry->setData(Qt::UserRole, group.name);
 }
 
-void GroupEditor::btnDeleteMarkedClick()
+void GroupEditor::deleteMarkedGroups()
 {
-    for (int row = 0; row < lbGroups->count();) {
-        QListWidgetItem* entry = lbGroups->item(row);
+    for (int row = 0; row < m_groups->count();) {
+        QListWidgetItem* entry = m_groups->item(row);
         const QString name = nameOf(entry);
         if (entry->checkState() != Qt::Checked) {
             ++row;
@@ -185,7 +193,7 @@ void GroupEditor::btnDeleteMarkedClick()
             ++row;
         } else {
             renameGroupInRows(m_rows, name, {}, groupNames());
-            delete lbGroups->takeItem(row);
+            delete m_groups->takeItem(row);
         }
     }
 }
@@ -203,7 +211,7 @@ bool GroupEditor::confirmDeletion(const QString& name, const QString& shown)
         m_program.language.getMsg(Msg::GroupInUse, shown, users.join(GroupSeparator)), Prompts::Default::No);
 }
 
-void GroupEditor::btnSaveClick()
+void GroupEditor::saveGroups()
 {
     const Outcome prepared = ItemsSave::prepare(m_program.openHab, m_program.language);
     m_program.prompts.show(prepared.notices, m_program.language);

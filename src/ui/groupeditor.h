@@ -31,23 +31,15 @@ public:
     // project, which saves them. True when the user saved.
     bool doEdit(Project& project);
 
-    // The window's controls, by their design names, for the tests' use.
-    QLabel* lblTitle = nullptr;
-    QPushButton* btnAdd = nullptr;
-    QPushButton* btnDeleteMarked = nullptr;
-    QListWidget* lbGroups = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnClose = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void formShow();
-    void btnAddClick();
-    void lbGruppeDblClick();
-    void btnDeleteMarkedClick();
-    void btnSaveClick();
+    void addGroup();
+    void renameCurrentGroup();
+    void deleteMarkedGroups();
+    void saveGroups();
 
     // An entry shows the group's label and holds its item name.
     static QListWidgetItem* newEntry(const GroupNaming& group);
@@ -64,7 +56,14 @@ private:
     bool confirmDeletion(const QString& name, const QString& shown);
 
     Program& m_program;
-    // lvItems: the copy of the function list's rows that renames and deletes work on.
     Project* m_project = nullptr;
+    // The copy of the function list's rows that renames and deletes work on.
     QList<FunctionEntry> m_rows;
+
+    QLabel* m_title = nullptr;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_deleteMarked = nullptr;
+    QListWidget* m_groups = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_close = nullptr;
 };

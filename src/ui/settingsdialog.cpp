@@ -1,5 +1,6 @@
 #include "settingsdialog.h"
 
+#include "controlnames.h"
 #include "dialoglook.h"
 #include "externallinks.h"
 #include "filllanguage.h"
@@ -22,8 +23,6 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -98,22 +97,19 @@ SettingsDialog::SettingsDialog(Program& program, QWidget* parent)
     window->addWidget(band);
     window->addLayout(body);
 
-    // The names tests and the keyboard checks find the controls by.
-    const std::pair<QWidget*, QString> controls[] = {{m_address, u"address"_s},
-                                                     {m_port, u"port"_s},
-                                                     {m_password, u"password"_s},
-                                                     {m_setTime, u"setTime"_s},
-                                                     {m_pollSeconds, u"pollSeconds"_s},
-                                                     {m_hmac, u"hmac"_s},
-                                                     {m_openAccount, u"openAccount"_s},
-                                                     {m_checkServerStatus, u"checkServerStatus"_s},
-                                                     {m_uuid, u"uuid"_s},
-                                                     {m_secret, u"secret"_s},
-                                                     {m_pin, u"pin"_s},
-                                                     {m_save, u"save"_s},
-                                                     {m_cancel, u"cancel"_s}};
-    for (const auto& [control, name] : controls)
-        control->setObjectName(name);
+    nameControls({{m_address, u"address"},
+                  {m_port, u"port"},
+                  {m_password, u"password"},
+                  {m_setTime, u"setTime"},
+                  {m_pollSeconds, u"pollSeconds"},
+                  {m_hmac, u"hmac"},
+                  {m_openAccount, u"openAccount"},
+                  {m_checkServerStatus, u"checkServerStatus"},
+                  {m_uuid, u"uuid"},
+                  {m_secret, u"secret"},
+                  {m_pin, u"pin"},
+                  {m_save, u"save"},
+                  {m_cancel, u"cancel"}});
 
     connect(m_save, &QPushButton::clicked, this, &SettingsDialog::save);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

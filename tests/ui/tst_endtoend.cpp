@@ -221,8 +221,8 @@ void EndToEndTest::addGroup(const QString& name)
             whileOpen(
                 groups, [item] { item->btnGroups->click(); },
                 [groups] {
-                    groups->btnAdd->click();
-                    groups->btnSave->click();
+                    control<QPushButton>(*groups, u"add"_s)->click();
+                    control<QPushButton>(*groups, u"save"_s)->click();
                 });
             item->btnClose->click();
         });

@@ -1,4 +1,5 @@
 #include "bus/busaddress.h"
+#include "control.h"
 #include "modaldialog.h"
 #include "model/functionlist.h"
 #include "model/functionvocabulary.h"
@@ -755,11 +756,11 @@ void FunctionEditorTest::groupEditorChangesReachTheEditor()
         whileModal(
             *m_groups, [this] { m_item->btnGroups->click(); },
             [&] {
-                QListWidget* list = m_groups->lbGroups;
+                QListWidget* list = control<QListWidget>(*m_groups, u"groups"_s);
                 list->setCurrentItem(list->findItems(u"Garten"_s, Qt::MatchExactly).constFirst());
                 Q_EMIT list->itemDoubleClicked(list->currentItem());
-                m_groups->btnAdd->click();
-                m_groups->btnSave->click();
+                control<QPushButton>(*m_groups, u"add"_s)->click();
+                control<QPushButton>(*m_groups, u"save"_s)->click();
             });
         listed = entryTexts(m_item->lbGroups);
         checked = entryTexts(m_item->lbGroups, Qt::Checked);
@@ -787,8 +788,8 @@ void FunctionEditorTest::sceneKeepsItsGroupAcrossTheGroupEditor()
         whileModal(
             *m_groups, [this] { m_item->btnGroups->click(); },
             [&] {
-                m_groups->btnAdd->click();
-                m_groups->btnSave->click();
+                control<QPushButton>(*m_groups, u"add"_s)->click();
+                control<QPushButton>(*m_groups, u"save"_s)->click();
             });
         QCOMPARE(m_item->cbGroupScene->currentText(), u"Erdgeschoss"_s);
         m_item->btnSave->click();
@@ -805,8 +806,8 @@ void FunctionEditorTest::groupEditorAddsACaseVariant()
         whileModal(
             *m_groups, [this] { m_item->btnGroups->click(); },
             [&] {
-                m_groups->btnAdd->click();
-                m_groups->btnSave->click();
+                control<QPushButton>(*m_groups, u"add"_s)->click();
+                control<QPushButton>(*m_groups, u"save"_s)->click();
             });
         entries = entryTexts(m_item->lbGroups);
         check(u"erdgeschoss"_s);
@@ -918,10 +919,10 @@ void FunctionEditorTest::sessionLeavesWhatTheGeneratorWrites()
         whileModal(
             *m_groups, [this] { m_item->btnGroups->click(); },
             [&] {
-                QListWidget* list = m_groups->lbGroups;
+                QListWidget* list = control<QListWidget>(*m_groups, u"groups"_s);
                 list->setCurrentItem(list->findItems(u"Garten"_s, Qt::MatchExactly).constFirst());
                 Q_EMIT list->itemDoubleClicked(list->currentItem());
-                m_groups->btnSave->click();
+                control<QPushButton>(*m_groups, u"save"_s)->click();
             });
         m_item->btnSave->click();
     });

@@ -1,4 +1,5 @@
 #include "bus/busaddress.h"
+#include "control.h"
 #include "modaldialog.h"
 #include "model/functionlist.h"
 #include "model/functionvocabulary.h"
@@ -84,6 +85,8 @@ private:
     QMap<QString, QByteArray> files() const;
     // The lines of the items file that declare groups.
     QStringList groupLines() const;
+    QListWidget* groupList() const { return control<QListWidget>(*m_frm, u"groups"_s); }
+    QPushButton* button(const QString& name) const { return control<QPushButton>(*m_frm, name); }
 
     std::unique_ptr<TestProgramStack> m_stack;
     std::unique_ptr<Program> m_program;
@@ -153,14 +156,14 @@ bool GroupEditorTest::edit(const std::function<void()>& script)
 QStringList GroupEditorTest::shownNames() const
 {
     QStringList names;
-    for (int row = 0; row < m_frm->lbGroups->count(); ++row)
-        names << m_frm->lbGroups->item(row)->text();
+    for (int row = 0; row < groupList()->count(); ++row)
+        names << groupList()->item(row)->text();
     return names;
 }
 
 QListWidgetItem* GroupEditorTest::entry(const QString& name) const
 {
-    const QList<QListWidgetItem*> found = m_frm->lbGroups->findItems(name, Qt::MatchExactly);
+    const QList<QListWidgetItem*> found = groupList()->findItems(name, Qt::MatchExactly);
     return found.isEmpty() ? nullptr : found.constFirst();
 }
 
@@ -168,7 +171,7 @@ void GroupEditorTest::doubleClick(const QString& name)
 {
     QListWidgetItem* item = entry(name);
     QVERIFY2(item, qPrintable(name));
-    QListWidget* list = m_frm->lbGroups;
+    QListWidget* list = groupList();
     const QPoint centre = list->visualItemRect(item).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
@@ -195,9 +198,9 @@ void GroupEditorTest::showsTheGroupsSorted()
     bool unchecked = true;
     edit([&] {
         shown = shownNames();
-        for (int row = 0; row < m_frm->lbGroups->count(); ++row)
-            unchecked = unchecked && m_frm->lbGroups->item(row)->checkState() == Qt::Unchecked;
-        QCOMPARE(m_frm->lblTitle->text(), u"Gruppen"_s);
+        for (int row = 0; row < groupList()->count(); ++row)
+            unchecked = unchecked && groupList()->item(row)->checkState() == Qt::Unchecked;
+        QCOMPARE(control<QLabel>(*m_frm, u"title"_s)->text(), u"Gruppen"_s);
     });
     QCOMPARE(shown, QStringList({u"Erdgeschoss"_s, u"Keller"_s, u"Lichter"_s, u"Weinkeller"_s}));
     QVERIFY(unchecked);
@@ -275,9 +278,9 @@ void GroupEditorTest::add()
     QStringList shownAfter;
     const bool saved = edit([&] {
         for (qsizetype i = 0; i < answers.size(); ++i)
-            m_frm->btnAdd->click();
+            button(u"add"_s)->click();
         shownAfter = shownNames();
-        m_frm->btnSave->click();
+        button(u"save"_s)->click();
     });
 
     QVERIFY(saved);
@@ -299,7 +302,7 @@ void GroupEditorTest::renameFollowsEveryRowAndScene()
     const bool saved = edit([&] {
         doubleClick(u"Keller"_s);
         shown = shownNames();
-        m_frm->btnSave->click();
+        button(u"save"_s)->click();
     });
 
     QVERIFY(saved);
@@ -352,7 +355,7 @@ void GroupEditorTest::renameToAnyText()
     QVERIFY(edit([&] {
         doubleClick(u"Keller"_s);
         shownAfter = shownNames();
-        m_frm->btnSave->click();
+        button(u"save"_s)->click();
     }));
 
     QCOMPARE(shownAfter, QStringList({u"Erdgeschoss"_s, shown, u"Lichter"_s, u"Weinkeller"_s}));
@@ -388,9 +391,9 @@ void GroupEditorTest::deleteAsksAndSparesTheGroupsOfScenes()
     const bool saved = edit([&] {
         for (const QString& name : {u"Erdgeschoss"_s, u"Lichter"_s, u"Weinkeller"_s})
             entry(name)->setCheckState(Qt::Checked);
-        m_frm->btnDeleteMarked->click();
+        button(u"deleteMarked"_s)->click();
         shown = shownNames();
-        m_frm->btnSave->click();
+        button(u"save"_s)->click();
     });
 
     QVERIFY(saved);
@@ -429,15 +432,15 @@ void GroupEditorTest::leavingWithoutSavingChangesNothing()
     m_prompts.queueText(u"Basement"_s);
     m_prompts.queueYes(); // Regal loses Weinkeller
     const bool saved = edit([&] {
-        m_frm->btnAdd->click();
+        button(u"add"_s)->click();
         doubleClick(u"Keller"_s);
         entry(u"Weinkeller"_s)->setCheckState(Qt::Checked);
-        m_frm->btnDeleteMarked->click();
+        button(u"deleteMarked"_s)->click();
         QCOMPARE(shownNames(), QStringList({u"Erdgeschoss"_s, u"Basement"_s, u"Lichter"_s, u"OG"_s}));
         if (how == 0)
-            m_frm->btnClose->click();
+            button(u"close"_s)->click();
         else if (how == 1)
-            QTest::keyClick(m_frm->lbGroups, Qt::Key_Escape);
+            QTest::keyClick(groupList(), Qt::Key_Escape);
         else
             m_frm->close();
         QVERIFY(!m_frm->isVisible());
@@ -453,9 +456,9 @@ void GroupEditorTest::enterSaves()
 {
     m_prompts.queueText(u"OG"_s);
     const bool saved = edit([&] {
-        m_frm->btnAdd->click();
-        m_frm->btnAdd->setFocus();
-        QTest::keyClick(m_frm->btnAdd, Qt::Key_Return);
+        button(u"add"_s)->click();
+        button(u"add"_s)->setFocus();
+        QTest::keyClick(button(u"add"_s), Qt::Key_Return);
         QVERIFY(!m_frm->isVisible());
     });
 
@@ -476,7 +479,7 @@ void GroupEditorTest::saveFailureIsShown()
     // what the files hold; the editor stays open with the rename, to save again or to leave.
     QVERIFY(!edit([&] {
         doubleClick(u"Keller"_s);
-        m_frm->btnSave->click();
+        button(u"save"_s)->click();
         QVERIFY(m_frm->isVisible());
         QVERIFY(shownNames().contains(u"Basement"_s));
         m_frm->reject();

@@ -293,8 +293,7 @@ void KeyboardAndTextsTest::dialogTabOrders()
         controls(settings,
                  {u"address"_s, u"port"_s, u"password"_s, u"setTime"_s, u"pollSeconds"_s, u"openAccount"_s,
                   u"checkServerStatus"_s, u"uuid"_s, u"secret"_s, u"pin"_s, u"save"_s, u"cancel"_s}),
-        QList<QWidget*>{groups.btnAdd, groups.btnDeleteMarked, groups.lbGroups, groups.btnSave,
-                        groups.btnClose},
+        controls(groups, {u"add"_s, u"deleteMarked"_s, u"groups"_s, u"save"_s, u"close"_s}),
     };
     for (const QList<QWidget*>& expected : windows) {
         const QList<QWidget*> order = tabOrder(expected);
