@@ -1,5 +1,6 @@
 #include "newprojectdialog.h"
 
+#include "controlnames.h"
 #include "dialoglook.h"
 #include "filllanguage.h"
 #include "mainwindow.h"
@@ -47,37 +48,45 @@ NewProjectDialog::NewProjectDialog(Program& program, QWidget* parent) : QDialog(
     // Buttons share the narrow window's width.
     setStyleSheet(styleSheet() + u"QPushButton { padding: 5px 6px; }"_s);
 
-    edName = new QLineEdit(this);
-    edSerial = new QLineEdit(this);
+    m_name = new QLineEdit(this);
+    m_serial = new QLineEdit(this);
     auto* serialLabel = caption(u"Varuno-Seriennummer"_s, CaptionTag::SerialNumber, this);
     serialLabel->setWordWrap(true);
     auto* appLabel = new QLabel(u"openHAB-App"_s, this);
     setTag(appLabel, CaptionTag::AppLabel);
     appLabel->setFont(Style::bodyFont(15));
-    tsSitemap = new ToggleSwitch(this);
-    tsSitemap->setOffCaption(u"gruppieren nach Schalter-Art"_s);
-    tsSitemap->setOnCaption(u"gruppieren nach Räumen/Gruppen"_s);
-    tsSitemap->setColours(Style::text(), Style::accent());
-    setTag(tsSitemap, CaptionTag::SitemapToggle);
+    m_sitemapByRooms = new ToggleSwitch(this);
+    m_sitemapByRooms->setOffCaption(u"gruppieren nach Schalter-Art"_s);
+    m_sitemapByRooms->setOnCaption(u"gruppieren nach Räumen/Gruppen"_s);
+    m_sitemapByRooms->setColours(Style::text(), Style::accent());
+    setTag(m_sitemapByRooms, CaptionTag::SitemapToggle);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(3);
     layout->addWidget(caption(u"Name des Projekts"_s, CaptionTag::ProjectName, this));
-    layout->addWidget(edName);
+    layout->addWidget(m_name);
     layout->addSpacing(8);
     layout->addWidget(serialLabel);
-    layout->addWidget(edSerial);
+    layout->addWidget(m_serial);
     layout->addSpacing(8);
     layout->addWidget(appLabel);
-    layout->addWidget(tsSitemap);
+    layout->addWidget(m_sitemapByRooms);
     layout->addStretch();
     layout->addWidget(buildButtonRow());
 
-    connect(btnOK, &QPushButton::clicked, this, &NewProjectDialog::create);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnSave, &QPushButton::clicked, this, &NewProjectDialog::save);
-    connect(btnDelete, &QPushButton::clicked, this, &NewProjectDialog::deleteProject);
+    connect(m_create, &QPushButton::clicked, this, &NewProjectDialog::create);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &NewProjectDialog::save);
+    connect(m_delete, &QPushButton::clicked, this, &NewProjectDialog::deleteProject);
+
+    nameControls({{m_name, u"name"},
+                  {m_serial, u"serial"},
+                  {m_sitemapByRooms, u"sitemapByRooms"},
+                  {m_create, u"create"},
+                  {m_cancel, u"cancel"},
+                  {m_save, u"save"},
+                  {m_delete, u"delete"}});
 }
 
 // Abbrechen keeps its place on the right in both modes, with Anlegen or Speichern beside it; the
@@ -85,37 +94,37 @@ NewProjectDialog::NewProjectDialog(Program& program, QWidget* parent) : QDialog(
 QWidget* NewProjectDialog::buildButtonRow()
 {
     auto* row = new QWidget(this);
-    btnOK = DialogLook::saveButton(row);
-    btnOK->setText(u"Anlegen"_s);
-    btnOK->setIcon(Style::icon(u"add"_s, Qt::white, {18, 18}));
-    setTag(btnOK, CaptionTag::Create);
-    btnCancel = DialogLook::cancelButton(row);
-    btnSave = DialogLook::saveButton(row);
-    btnDelete = DialogLook::button(u"Projekt löschen"_s, CaptionTag::DeleteProject, u"delete"_s, row);
-    for (QPushButton* button : {btnOK, btnCancel, btnSave, btnDelete})
+    m_create = DialogLook::saveButton(row);
+    m_create->setText(u"Anlegen"_s);
+    m_create->setIcon(Style::icon(u"add"_s, Qt::white, {18, 18}));
+    setTag(m_create, CaptionTag::Create);
+    m_cancel = DialogLook::cancelButton(row);
+    m_save = DialogLook::saveButton(row);
+    m_delete = DialogLook::button(u"Projekt löschen"_s, CaptionTag::DeleteProject, u"delete"_s, row);
+    for (QPushButton* button : {m_create, m_cancel, m_save, m_delete})
         button->setMinimumWidth(0);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(btnDelete, 1);
-    layout->addWidget(btnOK, 1);
-    layout->addWidget(btnSave, 1);
-    layout->addWidget(btnCancel, 1);
-    setTabOrder(btnDelete, btnOK);
-    setTabOrder(btnOK, btnSave);
-    setTabOrder(btnSave, btnCancel);
+    layout->addWidget(m_delete, 1);
+    layout->addWidget(m_create, 1);
+    layout->addWidget(m_save, 1);
+    layout->addWidget(m_cancel, 1);
+    setTabOrder(m_delete, m_create);
+    setTabOrder(m_create, m_save);
+    setTabOrder(m_save, m_cancel);
     return row;
 }
 
 bool NewProjectDialog::sitemapByRooms() const
 {
-    return tsSitemap->isChecked();
+    return m_sitemapByRooms->isChecked();
 }
 
 bool NewProjectDialog::askNewProject()
 {
-    edName->clear();
-    edSerial->clear();
+    m_name->clear();
+    m_serial->clear();
     projectName.clear();
     serialNumber.clear();
     return run(false);
@@ -124,26 +133,26 @@ bool NewProjectDialog::askNewProject()
 bool NewProjectDialog::editOpenProject()
 {
     projectName = m_program.workspace->selectedProject();
-    edName->setText(projectName);
+    m_name->setText(projectName);
     const ProjectIni projectIni(m_program.openHab.projectPath);
     serialNumber = projectIni.serial();
-    edSerial->setText(serialNumber);
-    tsSitemap->setChecked(projectIni.groupByRooms());
+    m_serial->setText(serialNumber);
+    m_sitemapByRooms->setChecked(projectIni.groupByRooms());
     return run(true);
 }
 
 bool NewProjectDialog::run(bool editMode)
 {
-    btnOK->setVisible(!editMode);
-    btnSave->setVisible(editMode);
-    btnDelete->setVisible(editMode);
-    (editMode ? btnSave : btnOK)->setDefault(true);
+    m_create->setVisible(!editMode);
+    m_save->setVisible(editMode);
+    m_delete->setVisible(editMode);
+    (editMode ? m_save : m_create)->setDefault(true);
     setTag(this, editMode ? CaptionTag::EditProject : CaptionTag::NewProject);
     fillLanguage(this, m_program.language);
     // The edit mode's three buttons need more room than the new mode's two.
     layout()->activate();
     setFixedWidth(std::max(BaseWidth, layout()->sizeHint().width()));
-    edName->setFocus();
+    m_name->setFocus();
     DialogLook::centre(this);
     return exec() == QDialog::Accepted;
 }
@@ -151,14 +160,14 @@ bool NewProjectDialog::run(bool editMode)
 bool NewProjectDialog::inputComplete()
 {
     Prompts& prompts = m_program.prompts;
-    if (edName->text().isEmpty()) {
+    if (m_name->text().isEmpty()) {
         prompts.error(m_program.language.getMsg(Msg::EnterProjectName));
-        edName->setFocus();
+        m_name->setFocus();
         return false;
     }
-    if (edSerial->text().isEmpty()) {
+    if (m_serial->text().isEmpty()) {
         prompts.error(m_program.language.getMsg(Msg::EnterSerial));
-        edSerial->setFocus();
+        m_serial->setFocus();
         return false;
     }
     return true;
@@ -170,8 +179,8 @@ void NewProjectDialog::create()
 {
     if (!inputComplete())
         return;
-    projectName = edName->text();
-    serialNumber = edSerial->text();
+    projectName = m_name->text();
+    serialNumber = m_serial->text();
     accept();
 }
 
@@ -180,8 +189,8 @@ void NewProjectDialog::save()
 {
     if (!inputComplete())
         return;
-    const Outcome saved = m_program.workspace->saveProjectSettings(projectName, edName->text(),
-                                                                   edSerial->text(), sitemapByRooms());
+    const Outcome saved = m_program.workspace->saveProjectSettings(projectName, m_name->text(),
+                                                                   m_serial->text(), sitemapByRooms());
     m_program.mainWindow->showWorkspaceNotices(saved.notices);
     if (saved.ok)
         accept();

@@ -31,15 +31,6 @@ public:
     QString projectName;
     QString serialNumber;
 
-    // The window's controls, by their design names, for the tests' use.
-    QLineEdit* edName = nullptr;
-    QLineEdit* edSerial = nullptr;
-    ToggleSwitch* tsSitemap = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnDelete = nullptr;
-
 private:
     QWidget* buildButtonRow();
     // Shows the buttons of one mode, sets the title's Tag, translates and shows the dialog modally.
@@ -52,4 +43,12 @@ private:
     void deleteProject();
 
     Program& m_program;
+
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_serial = nullptr;
+    ToggleSwitch* m_sitemapByRooms = nullptr;
+    QPushButton* m_create = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_delete = nullptr;
 };

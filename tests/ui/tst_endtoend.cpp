@@ -199,10 +199,10 @@ void EndToEndTest::createProject()
     whileOpen(
         dlg, [this] { w().btnNewProject->click(); },
         [dlg] {
-            dlg->edName->setText(u"Haus"_s);
-            dlg->edSerial->setText(u"VAR-4711"_s);
-            dlg->tsSitemap->setChecked(true);
-            dlg->btnOK->click();
+            control<QLineEdit>(*dlg, u"name"_s)->setText(u"Haus"_s);
+            control<QLineEdit>(*dlg, u"serial"_s)->setText(u"VAR-4711"_s);
+            control<ToggleSwitch>(*dlg, u"sitemapByRooms"_s)->setChecked(true);
+            control<QPushButton>(*dlg, u"create"_s)->click();
         });
     QCOMPARE(w().cbProject->currentText(), u"Haus"_s);
     QCOMPARE(program().openHab.projectName, u"Haus"_s);

@@ -288,8 +288,8 @@ void KeyboardAndTextsTest::dialogTabOrders()
                         item.btnSave, item.btnClose},
         QList<QWidget*>{transfer.edIP, transfer.btnSearch, transfer.btnSend, transfer.btnReceive,
                         transfer.btnClose},
-        QList<QWidget*>{project.edName, project.edSerial, project.tsSitemap, project.btnDelete, project.btnOK,
-                        project.btnSave, project.btnCancel},
+        controls(project, {u"name"_s, u"serial"_s, u"sitemapByRooms"_s, u"delete"_s, u"create"_s, u"save"_s,
+                           u"cancel"_s}),
         controls(settings,
                  {u"address"_s, u"port"_s, u"password"_s, u"setTime"_s, u"pollSeconds"_s, u"openAccount"_s,
                   u"checkServerStatus"_s, u"uuid"_s, u"secret"_s, u"pin"_s, u"save"_s, u"cancel"_s}),
@@ -397,8 +397,9 @@ void KeyboardAndTextsTest::captionsFit()
 
     NewProjectDialog& project = *program().newProjectDialog;
     whenModal([&](QWidget*) {
-        project.tsSitemap->setChecked(true);
-        QVERIFY(fits(project.tsSitemap));
+        auto* byRooms = control<ToggleSwitch>(project, u"sitemapByRooms"_s);
+        byRooms->setChecked(true);
+        QVERIFY(fits(byRooms));
     });
     w().btnNewProject->click();
 

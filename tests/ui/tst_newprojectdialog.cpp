@@ -1,3 +1,4 @@
+#include "control.h"
 #include "modaldialog.h"
 #include "model/functionlist.h"
 #include "model/projectini.h"
@@ -75,6 +76,9 @@ private slots:
 
 private:
     NewProjectDialog& dlg() { return *m_startup->program().newProjectDialog; }
+    QLineEdit* field(const QString& name) { return control<QLineEdit>(dlg(), name); }
+    QPushButton* button(const QString& name) { return control<QPushButton>(dlg(), name); }
+    ToggleSwitch* sitemapByRooms() { return control<ToggleSwitch>(dlg(), u"sitemapByRooms"_s); }
     MainWindow& w() { return m_startup->mainWindow(); }
     Workspace& ws() { return *m_startup->program().workspace; }
     QString projectDir(const QString& name) const { return m_folder->projectsDir() + name + u'/'; }
@@ -130,8 +134,8 @@ void ProjectDialogTest::press(QPushButton* button, const std::function<void()>& 
 
 void ProjectDialogTest::type(const QString& name, const QString& serial)
 {
-    dlg().edName->setText(name);
-    dlg().edSerial->setText(serial);
+    field(u"name"_s)->setText(name);
+    field(u"serial"_s)->setText(serial);
 }
 
 void ProjectDialogTest::newModeChecksTheInput_data()
@@ -153,11 +157,11 @@ void ProjectDialogTest::newModeChecksTheInput()
 
     press(w().btnNewProject, [&] {
         type(name, serial);
-        dlg().btnOK->click();
+        button(u"create"_s)->click();
         QVERIFY(dlg().isVisible());
-        QCOMPARE(dlg().edName->text(), name);
-        QCOMPARE(dlg().edSerial->text(), serial);
-        dlg().btnCancel->click();
+        QCOMPARE(field(u"name"_s)->text(), name);
+        QCOMPARE(field(u"serial"_s)->text(), serial);
+        button(u"cancel"_s)->click();
     });
     QCOMPARE(m_prompts.shown, QStringList{shown});
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s}));
@@ -179,11 +183,11 @@ void ProjectDialogTest::newProjectIsCreatedByTheMainWindow()
 
     press(w().btnNewProject, [&] {
         QCOMPARE(dlg().windowTitle(), u"Neues Projekt"_s);
-        QVERIFY(dlg().btnOK->isVisible() && dlg().btnCancel->isVisible());
-        QVERIFY(!dlg().btnSave->isVisible() && !dlg().btnDelete->isVisible());
+        QVERIFY(button(u"create"_s)->isVisible() && button(u"cancel"_s)->isVisible());
+        QVERIFY(!button(u"save"_s)->isVisible() && !button(u"delete"_s)->isVisible());
         type(u"Ferienhaus"_s, u"VAR-0042"_s);
-        dlg().tsSitemap->setChecked(byRooms);
-        dlg().btnOK->click();
+        sitemapByRooms()->setChecked(byRooms);
+        button(u"create"_s)->click();
     });
     QVERIFY(m_prompts.shown.isEmpty());
     QCOMPARE(dlg().projectName, u"Ferienhaus"_s);
@@ -212,7 +216,7 @@ void ProjectDialogTest::newProjectRefusedAfterTheDialog()
 
     press(w().btnNewProject, [&] {
         type(name, u"VAR-1"_s);
-        dlg().btnOK->click();
+        button(u"create"_s)->click();
         QVERIFY(!dlg().isVisible());
         QVERIFY(m_prompts.shown.isEmpty());
     });
@@ -225,7 +229,7 @@ void ProjectDialogTest::cancelCreatesNothing()
 {
     press(w().btnNewProject, [this] {
         type(u"Ferienhaus"_s, u"VAR-0042"_s);
-        dlg().btnCancel->click();
+        button(u"cancel"_s)->click();
     });
     QVERIFY(dlg().projectName.isEmpty());
     QVERIFY(dlg().serialNumber.isEmpty());
@@ -234,8 +238,8 @@ void ProjectDialogTest::cancelCreatesNothing()
 
     // Opening it again starts empty, although the last opening was cancelled with input.
     press(w().btnNewProject, [this] {
-        QVERIFY(dlg().edName->text().isEmpty());
-        QVERIFY(dlg().edSerial->text().isEmpty());
+        QVERIFY(field(u"name"_s)->text().isEmpty());
+        QVERIFY(field(u"serial"_s)->text().isEmpty());
     });
 }
 
@@ -265,20 +269,22 @@ void ProjectDialogTest::editShowsTheOpenProject()
         QVERIFY(writeBytes(projectDir(project) + u"project.ini"_s, projectIni));
     open(project);
     // The toggle starts in the other state, so the dialog has to set it.
-    dlg().tsSitemap->setChecked(!byRooms);
+    sitemapByRooms()->setChecked(!byRooms);
 
     press(w().btnEditProject, [&] {
         QCOMPARE(dlg().windowTitle(), u"Projekt bearbeiten"_s);
-        QVERIFY(dlg().btnSave->isVisible() && dlg().btnDelete->isVisible() && dlg().btnCancel->isVisible());
-        QVERIFY(!dlg().btnOK->isVisible());
+        QVERIFY(button(u"save"_s)->isVisible() && button(u"delete"_s)->isVisible() &&
+                button(u"cancel"_s)->isVisible());
+        QVERIFY(!button(u"create"_s)->isVisible());
         // Abbrechen stands where it stands in the new mode, deleting apart from it.
-        QVERIFY(dlg().btnDelete->x() < dlg().btnSave->x() && dlg().btnSave->x() < dlg().btnCancel->x());
-        QCOMPARE(dlg().edName->text(), project);
-        QCOMPARE(dlg().edSerial->text(), serial);
+        QVERIFY(button(u"delete"_s)->x() < button(u"save"_s)->x() &&
+                button(u"save"_s)->x() < button(u"cancel"_s)->x());
+        QCOMPARE(field(u"name"_s)->text(), project);
+        QCOMPARE(field(u"serial"_s)->text(), serial);
         QCOMPARE(dlg().projectName, project);
         QCOMPARE(dlg().serialNumber, serial);
-        QCOMPARE(dlg().tsSitemap->isChecked(), byRooms);
-        QCOMPARE(dlg().tsSitemap->caption(),
+        QCOMPARE(sitemapByRooms()->isChecked(), byRooms);
+        QCOMPARE(sitemapByRooms()->caption(),
                  byRooms ? u"gruppieren nach Räumen/Gruppen"_s : u"gruppieren nach Schalter-Art"_s);
     });
 }
@@ -297,7 +303,7 @@ void ProjectDialogTest::editChecksTheInput()
 
     press(w().btnEditProject, [&] {
         type(name, serial);
-        dlg().btnSave->click();
+        button(u"save"_s)->click();
         QVERIFY(dlg().isVisible());
     });
     QCOMPARE(m_prompts.shown, QStringList{shown});
@@ -307,9 +313,9 @@ void ProjectDialogTest::editChecksTheInput()
 void ProjectDialogTest::editSavesSerialAndLayout()
 {
     QTimer::singleShot(0, &dlg(), [this] {
-        dlg().edSerial->setText(u"VAR-NEU"_s);
-        dlg().tsSitemap->setChecked(true);
-        dlg().btnSave->click();
+        field(u"serial"_s)->setText(u"VAR-NEU"_s);
+        sitemapByRooms()->setChecked(true);
+        button(u"save"_s)->click();
     });
     const bool saved = dlg().editOpenProject();
 
@@ -327,8 +333,8 @@ void ProjectDialogTest::editRenames()
 {
     const int rows = w().items().count();
     press(w().btnEditProject, [this] {
-        dlg().edName->setText(u"Zuhause"_s);
-        dlg().btnSave->click();
+        field(u"name"_s)->setText(u"Zuhause"_s);
+        button(u"save"_s)->click();
     });
     QVERIFY(m_prompts.shown.isEmpty());
     QVERIFY(!QFileInfo::exists(projectDir(u"Demo"_s)));
@@ -342,11 +348,11 @@ void ProjectDialogTest::editRenames()
 void ProjectDialogTest::editRenameRefusedKeepsTheDialogOpen()
 {
     press(w().btnEditProject, [this] {
-        dlg().edName->setText(u"Alpha"_s);
-        dlg().edSerial->setText(u"VAR-NEU"_s);
-        dlg().btnSave->click();
+        field(u"name"_s)->setText(u"Alpha"_s);
+        field(u"serial"_s)->setText(u"VAR-NEU"_s);
+        button(u"save"_s)->click();
         QVERIFY(dlg().isVisible());
-        QCOMPARE(dlg().edName->text(), u"Alpha"_s);
+        QCOMPARE(field(u"name"_s)->text(), u"Alpha"_s);
     });
     QCOMPARE(m_prompts.shown, QStringList{msgExists});
     QCOMPARE(ProjectIni(projectDir(u"Demo"_s)).serial(), u"VAR-DEMO-0001"_s);
@@ -358,7 +364,7 @@ void ProjectDialogTest::editClosedStoresNothing()
     const QByteArray projectIni = readBytes(projectDir(u"Demo"_s) + u"project.ini"_s);
     QTimer::singleShot(0, &dlg(), [this] {
         type(u"Zuhause"_s, u"VAR-NEU"_s);
-        dlg().tsSitemap->setChecked(true);
+        sitemapByRooms()->setChecked(true);
         dlg().close();
     });
     const bool saved = dlg().editOpenProject();
@@ -372,7 +378,7 @@ void ProjectDialogTest::deleteAnsweredNo()
 {
     m_prompts.queueNo();
     press(w().btnEditProject, [this] {
-        dlg().btnDelete->click();
+        button(u"delete"_s)->click();
         QVERIFY(dlg().isVisible());
     });
     QCOMPARE(m_prompts.shown, QStringList{askDelete(u"Demo"_s)});
@@ -383,7 +389,7 @@ void ProjectDialogTest::deleteAnsweredNo()
 void ProjectDialogTest::deleteAnsweredYes()
 {
     m_prompts.queueYes();
-    QTimer::singleShot(0, &dlg(), [this] { dlg().btnDelete->click(); });
+    QTimer::singleShot(0, &dlg(), [this] { button(u"delete"_s)->click(); });
     const bool saved = dlg().editOpenProject();
 
     QVERIFY(!saved);
@@ -403,7 +409,7 @@ void ProjectDialogTest::deleteFailureClosesTheDialog()
         QSKIP("no way to make a file undeletable here");
 
     m_prompts.queueYes();
-    press(w().btnEditProject, [this] { dlg().btnDelete->click(); });
+    press(w().btnEditProject, [this] { button(u"delete"_s)->click(); });
     QCOMPARE(m_prompts.shown, (QStringList{askDelete(u"Demo"_s), msgNotDeleted}));
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s}));
     QCOMPARE(ws().selectedProject(), u"Demo"_s);
@@ -415,12 +421,12 @@ void ProjectDialogTest::toggleCarriesOverToNewMode()
 {
     QVERIFY(writeBytes(projectDir(u"Alpha"_s) + u"project.ini"_s, "[CFG]\r\nSITEMAP=2\r\n"));
     open(u"Alpha"_s);
-    press(w().btnEditProject, [this] { QVERIFY(dlg().tsSitemap->isChecked()); });
+    press(w().btnEditProject, [this] { QVERIFY(sitemapByRooms()->isChecked()); });
 
     press(w().btnNewProject, [this] {
-        QVERIFY(dlg().tsSitemap->isChecked());
+        QVERIFY(sitemapByRooms()->isChecked());
         type(u"Neubau"_s, u"VAR-9"_s);
-        dlg().btnOK->click();
+        button(u"create"_s)->click();
     });
     QVERIFY(dlg().sitemapByRooms());
     QVERIFY(ProjectIni(projectDir(u"Neubau"_s)).groupByRooms());
