@@ -1,5 +1,6 @@
 #include "transferdialog.h"
 
+#include "controlnames.h"
 #include "dialoglook.h"
 #include "filllanguage.h"
 #include "headerband.h"
@@ -55,31 +56,31 @@ class TransferDialog::View : public TransferView
 public:
     explicit View(TransferDialog& frm) : m_frm(frm) {}
 
-    QString address() const override { return m_frm.edIP->text(); }
-    TransferMode mode() const override { return m_frm.mode; }
+    QString address() const override { return m_frm.m_address->text(); }
+    TransferMode mode() const override { return m_frm.m_mode; }
     void setProgressText(const QString& text) override
     {
-        m_frm.lblProgress->setText(text);
+        m_frm.m_progressText->setText(text);
         m_frm.repaintNow();
     }
     void setProgress(int value, int maximum) override
     {
-        m_frm.pb->setRange(0, maximum);
-        m_frm.pb->setValue(value);
+        m_frm.m_progress->setRange(0, maximum);
+        m_frm.m_progress->setValue(value);
         m_frm.repaintNow();
     }
     void advanceProgress() override
     {
-        m_frm.pb->setValue(m_frm.pb->value() + 1);
+        m_frm.m_progress->setValue(m_frm.m_progress->value() + 1);
         m_frm.repaintNow();
     }
     void setServerTime(const QString& caption, const QString& hint) override
     {
-        m_frm.lblServerTime->setText(caption);
-        m_frm.lblServerTime->setToolTip(hint);
+        m_frm.m_serverTime->setText(caption);
+        m_frm.m_serverTime->setToolTip(hint);
         m_frm.repaintNow();
     }
-    void showRebootNote() override { m_frm.lblReboot->show(); }
+    void showRebootNote() override { m_frm.m_restartHint->show(); }
     void showProblem(const Problem& problem) override
     {
         m_frm.m_program.prompts.error(problem.text(m_frm.m_program.language));
@@ -112,19 +113,19 @@ TransferDialog::TransferDialog(Program& program, QWidget* parent)
     buildBand();
     auto* addressLabel =
         label(u"IP-Adresse des Varuno"_s, CaptionTag::GatewayAddress, Style::bodyFont(15), this);
-    edIP = new QLineEdit(this);
-    edIP->setFont(Style::bodyFont(15));
-    edIP->setFixedHeight(30);
-    btnSearch = DialogLook::button(u"Suchen"_s, CaptionTag::Search, u"search"_s, this);
-    btnSearch->setFixedSize(102, 30);
-    btnSearch->setToolTip(
+    m_address = new QLineEdit(this);
+    m_address->setFont(Style::bodyFont(15));
+    m_address->setFixedHeight(30);
+    m_search = DialogLook::button(u"Suchen"_s, CaptionTag::Search, u"search"_s, this);
+    m_search->setFixedSize(102, 30);
+    m_search->setToolTip(
         u"Wenn der openHAB-Server eingeschaltet und im Internet ist, kann über diese Funktion "
         u"die IP-Adresse ermittelt werden"_s);
 
     auto* addressRow = new QHBoxLayout;
     addressRow->setSpacing(6);
-    addressRow->addWidget(edIP, 1);
-    addressRow->addWidget(btnSearch);
+    addressRow->addWidget(m_address, 1);
+    addressRow->addWidget(m_search);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 12, 16, 8);
@@ -141,10 +142,27 @@ TransferDialog::TransferDialog(Program& program, QWidget* parent)
     window->addWidget(m_band);
     window->addLayout(body, 1);
 
-    connect(btnSend, &QPushButton::clicked, this, &TransferDialog::transfer);
-    connect(btnReceive, &QPushButton::clicked, this, &TransferDialog::transfer);
-    connect(btnClose, &QPushButton::clicked, this, &TransferDialog::reject);
-    connect(btnSearch, &QPushButton::clicked, this, &TransferDialog::btnSearchClick);
+    connect(m_send, &QPushButton::clicked, this, &TransferDialog::transfer);
+    connect(m_receive, &QPushButton::clicked, this, &TransferDialog::transfer);
+    connect(m_close, &QPushButton::clicked, this, &TransferDialog::reject);
+    connect(m_search, &QPushButton::clicked, this, &TransferDialog::searchGateway);
+
+    nameControls({{m_sendTitle, u"sendTitle"},
+                  {m_receiveTitle, u"receiveTitle"},
+                  {m_serial, u"serial"},
+                  {m_serverTime, u"serverTime"},
+                  {m_address, u"address"},
+                  {m_search, u"search"},
+                  {m_hint, u"hint"},
+                  {m_sendHint, u"sendHint"},
+                  {m_receiveHint, u"receiveHint"},
+                  {m_progressText, u"progressText"},
+                  {m_progress, u"progress"},
+                  {m_refreshHint, u"refreshHint"},
+                  {m_restartHint, u"restartHint"},
+                  {m_send, u"send"},
+                  {m_receive, u"receive"},
+                  {m_close, u"close"}});
 }
 
 TransferDialog::~TransferDialog() = default;
@@ -153,14 +171,14 @@ TransferDialog::~TransferDialog() = default;
 void TransferDialog::buildBand()
 {
     m_band = new HeaderBand(u"send"_s, u"Konfiguration senden"_s, CaptionTag::SendConfiguration, this);
-    lblSend = m_band->titleLabel();
-    lblReceive = m_band->addLine(u"Konfiguration empfangen"_s);
-    lblReceive->setFont(Style::headingFont(21));
-    setTag(lblReceive, CaptionTag::ReceiveConfiguration);
-    lblSerial = m_band->addLine(u"Serial"_s);
-    lblSerial->setFont(Style::bodyFont(11));
-    lblServerTime = m_band->addLine(u"Server-Zeit:"_s);
-    lblServerTime->setFont(Style::bodyFont(11));
+    m_sendTitle = m_band->titleLabel();
+    m_receiveTitle = m_band->addLine(u"Konfiguration empfangen"_s);
+    m_receiveTitle->setFont(Style::headingFont(21));
+    setTag(m_receiveTitle, CaptionTag::ReceiveConfiguration);
+    m_serial = m_band->addLine(u"Serial"_s);
+    m_serial->setFont(Style::bodyFont(11));
+    m_serverTime = m_band->addLine(u"Server-Zeit:"_s);
+    m_serverTime->setFont(Style::bodyFont(11));
 }
 
 // The hint, the progress and the notes after a send share one place; only the ones of the
@@ -168,35 +186,35 @@ void TransferDialog::buildBand()
 QWidget* TransferDialog::buildHintArea()
 {
     auto* area = new QWidget(this);
-    lblHint = hintLabel(u"Hinweis:"_s, CaptionTag::Hint, area);
-    lblHintSend = hintLabel(u"Beim Senden wird die Konfiguration am openHAB-Server mit dieser "
-                            u"Projekt-Konfiguration überschrieben!"_s,
-                            CaptionTag::SendExplanation, area);
-    lblHintReceive = hintLabel(u"Beim Empfangen wird diese Projekt-Konfiguration mit der Konfiguration vom "
-                               u"openHAB-Server überschrieben!"_s,
-                               CaptionTag::ReceiveExplanation, area);
-    lblProgress = new QLabel(area);
+    m_hint = hintLabel(u"Hinweis:"_s, CaptionTag::Hint, area);
+    m_sendHint = hintLabel(u"Beim Senden wird die Konfiguration am openHAB-Server mit dieser "
+                           u"Projekt-Konfiguration überschrieben!"_s,
+                           CaptionTag::SendExplanation, area);
+    m_receiveHint = hintLabel(u"Beim Empfangen wird diese Projekt-Konfiguration mit der Konfiguration vom "
+                              u"openHAB-Server überschrieben!"_s,
+                              CaptionTag::ReceiveExplanation, area);
+    m_progressText = new QLabel(area);
     QFont bold = Style::bodyFont(13);
     bold.setBold(true);
-    lblProgress->setFont(bold);
-    pb = new QProgressBar(area);
-    pb->setRange(0, GatewayTransfer::ProgressSteps);
-    pb->setTextVisible(false);
-    pb->setFixedHeight(17);
-    QPalette barColours = pb->palette();
+    m_progressText->setFont(bold);
+    m_progress = new QProgressBar(area);
+    m_progress->setRange(0, GatewayTransfer::ProgressSteps);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(17);
+    QPalette barColours = m_progress->palette();
     barColours.setColor(QPalette::Highlight, Style::accent());
-    pb->setPalette(barColours);
-    lblRefresh =
+    m_progress->setPalette(barColours);
+    m_refreshHint =
         label(Captions::RefreshNote.german.toString(), Captions::RefreshNote.tag, Style::bodyFont(12), area);
-    lblReboot = label(Captions::RebootNote.german.toString(), Captions::RebootNote.tag, bold, area);
-    for (QLabel* wrapped : {lblHintSend, lblHintReceive, lblRefresh, lblReboot})
+    m_restartHint = label(Captions::RebootNote.german.toString(), Captions::RebootNote.tag, bold, area);
+    for (QLabel* wrapped : {m_sendHint, m_receiveHint, m_refreshHint, m_restartHint})
         wrapped->setWordWrap(true);
 
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    for (QWidget* part : std::initializer_list<QWidget*>{lblHint, lblHintSend, lblHintReceive, lblProgress,
-                                                         pb, lblRefresh, lblReboot})
+    for (QWidget* part : std::initializer_list<QWidget*>{m_hint, m_sendHint, m_receiveHint, m_progressText,
+                                                         m_progress, m_refreshHint, m_restartHint})
         layout->addWidget(part);
     layout->addStretch();
     return area;
@@ -205,99 +223,99 @@ QWidget* TransferDialog::buildHintArea()
 QWidget* TransferDialog::buildButtonRow()
 {
     auto* row = new QWidget(this);
-    btnSend = DialogLook::button(u"Senden"_s, CaptionTag::Send, u"send"_s, row);
-    btnReceive = DialogLook::button(u"Empfangen"_s, CaptionTag::Receive, u"receive"_s, row);
-    btnClose = DialogLook::button(u"Schließen"_s, CaptionTag::Close, u"close"_s, row);
+    m_send = DialogLook::button(u"Senden"_s, CaptionTag::Send, u"send"_s, row);
+    m_receive = DialogLook::button(u"Empfangen"_s, CaptionTag::Receive, u"receive"_s, row);
+    m_close = DialogLook::button(u"Schließen"_s, CaptionTag::Close, u"close"_s, row);
     // The action is the window's main command, drawn like the other dialogs' "Speichern".
-    btnSend->setIcon(Style::icon(u"send"_s, Qt::white, {18, 18}));
-    btnReceive->setIcon(Style::icon(u"receive"_s, Qt::white, {18, 18}));
-    for (QPushButton* action : {btnSend, btnReceive})
+    m_send->setIcon(Style::icon(u"send"_s, Qt::white, {18, 18}));
+    m_receive->setIcon(Style::icon(u"receive"_s, Qt::white, {18, 18}));
+    for (QPushButton* action : {m_send, m_receive})
         action->setProperty("role", u"save"_s);
     // The action button on the left, the close button on the right; the latter keeps its place
     // when a successful transfer hides the former.
-    for (QPushButton* action : {btnSend, btnReceive})
+    for (QPushButton* action : {m_send, m_receive})
         action->setFixedSize(190, 42);
-    btnClose->setFixedSize(198, 42);
+    m_close->setFixedSize(198, 42);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(btnSend);
-    layout->addWidget(btnReceive);
+    layout->addWidget(m_send);
+    layout->addWidget(m_receive);
     layout->addStretch();
-    layout->addWidget(btnClose);
+    layout->addWidget(m_close);
     return row;
 }
 
 void TransferDialog::doTransfer(TransferMode direction)
 {
-    mode = direction;
-    const bool sending = mode == TransferMode::Send;
-    const bool receiving = mode == TransferMode::Receive;
+    m_mode = direction;
+    const bool sending = m_mode == TransferMode::Send;
+    const bool receiving = m_mode == TransferMode::Receive;
     m_band->setPicture(sending ? u"send"_s : u"receive"_s);
-    lblSend->setVisible(sending);
-    btnSend->setVisible(sending);
-    lblHintSend->setVisible(sending);
-    lblReceive->setVisible(receiving);
-    btnReceive->setVisible(receiving);
-    lblHintReceive->setVisible(receiving);
-    lblHint->show();
-    pb->hide();
-    lblProgress->hide();
-    lblProgress->clear();
+    m_sendTitle->setVisible(sending);
+    m_send->setVisible(sending);
+    m_sendHint->setVisible(sending);
+    m_receiveTitle->setVisible(receiving);
+    m_receive->setVisible(receiving);
+    m_receiveHint->setVisible(receiving);
+    m_hint->show();
+    m_progress->hide();
+    m_progressText->hide();
+    m_progressText->clear();
 
-    ini.emplace(m_program.openHab.projectPath);
-    edIP->setText(ini->ip());
-    serialNumber = ini->serial();
-    lblSerial->setText(serialNumber.isEmpty()
-                           ? QString()
-                           : m_program.language.getMsg(Msg::SerialNumber) + u' ' + serialNumber);
+    m_ini.emplace(m_program.openHab.projectPath);
+    m_address->setText(m_ini->ip());
+    m_serialNumber = m_ini->serial();
+    m_serial->setText(m_serialNumber.isEmpty()
+                          ? QString()
+                          : m_program.language.getMsg(Msg::SerialNumber) + u' ' + m_serialNumber);
 
     formShow();
     DialogLook::centre(this);
     exec();
-    ini.reset();
+    m_ini.reset();
 }
 
 void TransferDialog::formShow()
 {
-    lblServerTime->clear();
-    lblServerTime->setToolTip({});
-    lblRefresh->hide();
-    lblReboot->hide();
-    edIP->setEnabled(true);
-    btnSearch->setVisible(!m_program.workspace->cloudServerAddress().isEmpty());
+    m_serverTime->clear();
+    m_serverTime->setToolTip({});
+    m_refreshHint->hide();
+    m_restartHint->hide();
+    m_address->setEnabled(true);
+    m_search->setVisible(!m_program.workspace->cloudServerAddress().isEmpty());
     fillLanguage(this, m_program.language);
-    setWindowTitle((mode == TransferMode::Receive ? lblReceive : lblSend)->text());
-    (mode == TransferMode::Receive ? btnReceive : btnSend)->setDefault(true);
-    edIP->setFocus();
+    setWindowTitle((m_mode == TransferMode::Receive ? m_receiveTitle : m_sendTitle)->text());
+    (m_mode == TransferMode::Receive ? m_receive : m_send)->setDefault(true);
+    m_address->setFocus();
 }
 
 bool TransferDialog::showTransferState(bool running, bool success)
 {
     m_running = running;
-    lblProgress->show();
-    pb->setVisible(running);
-    edIP->setEnabled(!running);
-    lblHint->hide();
-    lblHintReceive->hide();
-    lblHintSend->hide();
+    m_progressText->show();
+    m_progress->setVisible(running);
+    m_address->setEnabled(!running);
+    m_hint->hide();
+    m_receiveHint->hide();
+    m_sendHint->hide();
     setCommandsEnabled(!running);
     // The close button stays usable: it cancels the transfer and then closes the window.
-    btnClose->setEnabled(true);
+    m_close->setEnabled(true);
     // Remembered at the start and at the end of every attempt, also one that fails or is refused.
-    const bool kept = ini->setIP(edIP->text());
+    const bool kept = m_ini->setIP(m_address->text());
     // An attempt that the address refused at its start ends without telling the same failure twice.
     if (!kept && !m_addressRefused)
-        m_program.prompts.error(ini->writeError().text(m_program.language));
+        m_program.prompts.error(m_ini->writeError().text(m_program.language));
     m_addressRefused = running && !kept;
     if (!running) {
         if (success) {
-            btnSend->hide();
-            btnReceive->hide();
-            edIP->setEnabled(false);
-            lblProgress->setText(m_program.language.getMsg(Msg::TransferSucceeded));
+            m_send->hide();
+            m_receive->hide();
+            m_address->setEnabled(false);
+            m_progressText->setText(m_program.language.getMsg(Msg::TransferSucceeded));
         } else {
-            lblProgress->setText(m_program.language.getMsg(Msg::TransferFailed));
+            m_progressText->setText(m_program.language.getMsg(Msg::TransferFailed));
         }
     }
     repaintNow();
@@ -306,9 +324,9 @@ bool TransferDialog::showTransferState(bool running, bool success)
 
 void TransferDialog::transfer()
 {
-    if (mode == TransferMode::Send && !confirmSendAfterCheck(m_program)) {
+    if (m_mode == TransferMode::Send && !confirmSendAfterCheck(m_program)) {
         // Remembered as for a transfer that the bus-server question refused.
-        ini->setIP(edIP->text());
+        m_ini->setIP(m_address->text());
         return;
     }
     m_cancelRequested = false;
@@ -321,27 +339,27 @@ void TransferDialog::transfer()
     // The question comes in the running state, so that the close button cancels the reading of
     // the gateway it needs.
     GatewayTransfer transfer(*m_program.project, m_program.language, *m_view, m_settings);
-    const bool ok = (mode != TransferMode::Send || transfer.confirmSend()) && transfer.runTransfer();
+    const bool ok = (m_mode != TransferMode::Send || transfer.confirmSend()) && transfer.runTransfer();
     dropHeldInput();
     showTransferState(false, ok);
-    if (ok && mode == TransferMode::Send)
-        lblRefresh->show();
+    if (ok && m_mode == TransferMode::Send)
+        m_refreshHint->show();
     if (m_cancelRequested)
         QDialog::reject();
 }
 
 // The lookup blocks the thread like a transfer, so the window rests the same way meanwhile.
-void TransferDialog::btnSearchClick()
+void TransferDialog::searchGateway()
 {
     m_running = true;
     setCommandsEnabled(false);
-    QString serialLine = lblSerial->text();
-    QString address = edIP->text();
+    QString serialLine = m_serial->text();
+    QString address = m_address->text();
     GatewayLookup lookup(m_program.language, m_program.prompts, m_program.workspace->cloudServerAddress(),
-                         ini->inif().fileName());
-    m_program.prompts.show(lookup.search(serialNumber, serialLine, address).notices, m_program.language);
-    lblSerial->setText(serialLine);
-    edIP->setText(address);
+                         m_ini->inif().fileName());
+    m_program.prompts.show(lookup.search(m_serialNumber, serialLine, address).notices, m_program.language);
+    m_serial->setText(serialLine);
+    m_address->setText(address);
     dropHeldInput();
     setCommandsEnabled(true);
     m_running = false;
@@ -349,7 +367,7 @@ void TransferDialog::btnSearchClick()
 
 void TransferDialog::setCommandsEnabled(bool enabled)
 {
-    for (QPushButton* button : {btnReceive, btnSend, btnClose, btnSearch})
+    for (QPushButton* button : {m_receive, m_send, m_close, m_search})
         button->setEnabled(enabled);
 }
 
@@ -370,7 +388,7 @@ void TransferDialog::reject()
 {
     if (!m_running)
         QDialog::reject();
-    else if (btnClose->isEnabled())
+    else if (m_close->isEnabled())
         m_cancelRequested = true;
 }
 

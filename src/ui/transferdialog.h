@@ -44,26 +44,9 @@ public:
     // A transfer or a lookup runs.
     bool isRunning() const { return m_running; }
 
-    TransferMode mode = TransferMode::Send;
-    QString serialNumber; // the gateway's serial: from project.ini, or typed for the lookup
-
-    // The window's controls, by their design names, for the tests' use.
-    QLabel* lblSend = nullptr;
-    QLabel* lblReceive = nullptr;
-    QLabel* lblSerial = nullptr;
-    QLabel* lblServerTime = nullptr;
-    QLineEdit* edIP = nullptr;
-    QPushButton* btnSearch = nullptr;
-    QLabel* lblHint = nullptr;
-    QLabel* lblHintSend = nullptr;
-    QLabel* lblHintReceive = nullptr;
-    QLabel* lblProgress = nullptr;
-    QProgressBar* pb = nullptr;
-    QLabel* lblRefresh = nullptr;
-    QLabel* lblReboot = nullptr;
-    QPushButton* btnSend = nullptr;
-    QPushButton* btnReceive = nullptr;
-    QPushButton* btnClose = nullptr;
+    TransferMode direction() const { return m_mode; }
+    // The gateway's serial: from project.ini, or typed for the lookup.
+    const QString& serialNumber() const { return m_serialNumber; }
 
 public slots:
     // Cancels a running transfer (the window closes when it has stopped); refused during a lookup.
@@ -81,7 +64,7 @@ private:
 
     void formShow();
     void transfer();
-    void btnSearchClick();
+    void searchGateway();
     void setCommandsEnabled(bool enabled);
     void dropHeldInput();
     // Lets the window paint what changed; input waits until the transfer is over.
@@ -90,9 +73,28 @@ private:
     Program& m_program;
     HeaderBand* m_band = nullptr;
     std::unique_ptr<View> m_view;
-    std::optional<ProjectIni> ini; // the open project's project.ini while the window is open
+    std::optional<ProjectIni> m_ini; // the open project's project.ini while the window is open
     TransferSettings m_settings;
     bool m_running = false;
     bool m_cancelRequested = false;
     bool m_addressRefused = false;
+    TransferMode m_mode = TransferMode::Send;
+    QString m_serialNumber;
+
+    QLabel* m_sendTitle = nullptr;
+    QLabel* m_receiveTitle = nullptr;
+    QLabel* m_serial = nullptr;
+    QLabel* m_serverTime = nullptr;
+    QLineEdit* m_address = nullptr;
+    QPushButton* m_search = nullptr;
+    QLabel* m_hint = nullptr;
+    QLabel* m_sendHint = nullptr;
+    QLabel* m_receiveHint = nullptr;
+    QLabel* m_progressText = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_refreshHint = nullptr;
+    QLabel* m_restartHint = nullptr;
+    QPushButton* m_send = nullptr;
+    QPushButton* m_receive = nullptr;
+    QPushButton* m_close = nullptr;
 };

@@ -305,11 +305,13 @@ void EndToEndTest::transfer(QPushButton* mainButton, TransferMode mode)
     whileOpen(
         dlg, [mainButton] { mainButton->click(); },
         [dlg, mode] {
-            QCOMPARE(dlg->lblSerial->text(), u"Seriennummer: VAR-4711"_s);
-            dlg->edIP->setText(u"127.0.0.1"_s);
-            (mode == TransferMode::Send ? dlg->btnSend : dlg->btnReceive)->click();
-            QCOMPARE(dlg->lblProgress->text(), u"Datenübertragung erfolgreich!"_s);
-            dlg->btnClose->click();
+            QCOMPARE(control<QLabel>(*dlg, u"serial"_s)->text(), u"Seriennummer: VAR-4711"_s);
+            control<QLineEdit>(*dlg, u"address"_s)->setText(u"127.0.0.1"_s);
+            (mode == TransferMode::Send ? control<QPushButton>(*dlg, u"send"_s)
+                                        : control<QPushButton>(*dlg, u"receive"_s))
+                ->click();
+            QCOMPARE(control<QLabel>(*dlg, u"progressText"_s)->text(), u"Datenübertragung erfolgreich!"_s);
+            control<QPushButton>(*dlg, u"close"_s)->click();
         });
     QStringList asked{u"confirm, default No: Es konnte kein BTicino-Server unter der IP 192.168.1.35 "
                       u"gefunden werden! Wollen Sie die Konfiguration trotzdem senden?"_s};

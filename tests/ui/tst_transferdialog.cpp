@@ -1,3 +1,4 @@
+#include "control.h"
 #include "httpserver.h"
 #include "link/gatewaytransfer.h"
 #include "modaldialog.h"
@@ -135,6 +136,10 @@ private slots:
 private:
     void start(const QString& cloudServer = {});
     TransferDialog& dlg() { return *m_startup->program().transferDialog; }
+    QLabel* label(const QString& name) { return control<QLabel>(dlg(), name); }
+    QPushButton* button(const QString& name) { return control<QPushButton>(dlg(), name); }
+    QLineEdit* field(const QString& name) { return control<QLineEdit>(dlg(), name); }
+    QProgressBar* progressBar() { return control<QProgressBar>(dlg(), u"progress"_s); }
     MainWindow& w() { return m_startup->mainWindow(); }
     QString projectDir() const { return m_folder->projectsDir() + u"Demo/"_s; }
     QString ipInProjectIni() const { return ProjectIni(projectDir()).ip(); }
@@ -219,14 +224,14 @@ void TransferDialogTest::watchRunning(RunningView& view)
 {
     QTimer::singleShot(0, &dlg(), [this, &view] {
         view.seen = dlg().isRunning();
-        view.progressShown = dlg().lblProgress->isVisible();
-        view.barShown = dlg().pb->isVisible();
-        view.anyEnabled = dlg().btnSend->isEnabled() || dlg().btnReceive->isEnabled() ||
-                          dlg().edIP->isEnabled() || dlg().btnSearch->isEnabled();
-        view.closeEnabled = dlg().btnClose->isEnabled();
+        view.progressShown = label(u"progressText"_s)->isVisible();
+        view.barShown = progressBar()->isVisible();
+        view.anyEnabled = button(u"send"_s)->isEnabled() || button(u"receive"_s)->isEnabled() ||
+                          field(u"address"_s)->isEnabled() || button(u"search"_s)->isEnabled();
+        view.closeEnabled = button(u"close"_s)->isEnabled();
         view.ipInProjectIni = ipInProjectIni();
         // A second transfer cannot start.
-        QTest::mouseClick(dlg().btnSend, Qt::LeftButton);
+        QTest::mouseClick(button(u"send"_s), Qt::LeftButton);
     });
 }
 
@@ -244,26 +249,26 @@ void TransferDialogTest::readyState()
     const bool sending = mode == TransferMode::Send;
 
     press(sending ? w().btnSend : w().btnReceive, [&] {
-        QCOMPARE(dlg().mode, mode);
-        QCOMPARE(dlg().lblSend->isVisible(), sending);
-        QCOMPARE(dlg().btnSend->isVisible(), sending);
-        QCOMPARE(dlg().lblHintSend->isVisible(), sending);
-        QCOMPARE(dlg().lblReceive->isVisible(), !sending);
-        QCOMPARE(dlg().btnReceive->isVisible(), !sending);
-        QCOMPARE(dlg().lblHintReceive->isVisible(), !sending);
-        QVERIFY(dlg().lblHint->isVisible());
-        QVERIFY(!dlg().lblProgress->isVisible());
-        QVERIFY(!dlg().pb->isVisible());
-        QVERIFY(!dlg().lblRefresh->isVisible());
-        QVERIFY(!dlg().lblReboot->isVisible());
-        QCOMPARE(dlg().lblSend->text(), u"Konfiguration senden"_s);
-        QCOMPARE(dlg().lblReceive->text(), u"Konfiguration empfangen"_s);
-        QCOMPARE(dlg().edIP->text(), u"127.0.0.1"_s);
-        QVERIFY(dlg().edIP->isEnabled());
-        QCOMPARE(dlg().serialNumber, u"VAR-DEMO-0001"_s);
-        QCOMPARE(dlg().lblSerial->text(), u"Seriennummer: VAR-DEMO-0001"_s);
-        QVERIFY(dlg().lblServerTime->text().isEmpty());
-        QVERIFY(dlg().btnClose->isEnabled());
+        QCOMPARE(dlg().direction(), mode);
+        QCOMPARE(label(u"sendTitle"_s)->isVisible(), sending);
+        QCOMPARE(button(u"send"_s)->isVisible(), sending);
+        QCOMPARE(label(u"sendHint"_s)->isVisible(), sending);
+        QCOMPARE(label(u"receiveTitle"_s)->isVisible(), !sending);
+        QCOMPARE(button(u"receive"_s)->isVisible(), !sending);
+        QCOMPARE(label(u"receiveHint"_s)->isVisible(), !sending);
+        QVERIFY(label(u"hint"_s)->isVisible());
+        QVERIFY(!label(u"progressText"_s)->isVisible());
+        QVERIFY(!progressBar()->isVisible());
+        QVERIFY(!label(u"refreshHint"_s)->isVisible());
+        QVERIFY(!label(u"restartHint"_s)->isVisible());
+        QCOMPARE(label(u"sendTitle"_s)->text(), u"Konfiguration senden"_s);
+        QCOMPARE(label(u"receiveTitle"_s)->text(), u"Konfiguration empfangen"_s);
+        QCOMPARE(field(u"address"_s)->text(), u"127.0.0.1"_s);
+        QVERIFY(field(u"address"_s)->isEnabled());
+        QCOMPARE(dlg().serialNumber(), u"VAR-DEMO-0001"_s);
+        QCOMPARE(label(u"serial"_s)->text(), u"Seriennummer: VAR-DEMO-0001"_s);
+        QVERIFY(label(u"serverTime"_s)->text().isEmpty());
+        QVERIFY(button(u"close"_s)->isEnabled());
     });
 }
 
@@ -280,7 +285,7 @@ void TransferDialogTest::searchButtonOnlyWithALookupService()
     QFETCH(QString, cloudServer);
     QFETCH(bool, shown);
     start(cloudServer);
-    press(w().btnSend, [&] { QCOMPARE(dlg().btnSearch->isVisible(), shown); });
+    press(w().btnSend, [&] { QCOMPARE(button(u"search"_s)->isVisible(), shown); });
 }
 
 void TransferDialogTest::runningStateTakesOnlyTheCloseButton()
@@ -292,10 +297,10 @@ void TransferDialogTest::runningStateTakesOnlyTheCloseButton()
     RunningView running;
     std::unique_ptr<PaintCounter> barPaints;
     press(w().btnSend, [&] {
-        dlg().edIP->setText(u"127.0.0.1"_s);
-        barPaints = std::make_unique<PaintCounter>(dlg().pb);
+        field(u"address"_s)->setText(u"127.0.0.1"_s);
+        barPaints = std::make_unique<PaintCounter>(progressBar());
         watchRunning(running);
-        dlg().btnSend->click();
+        button(u"send"_s)->click();
         QVERIFY(dlg().isVisible());
     });
 
@@ -350,10 +355,10 @@ void TransferDialogTest::closingCancelsARunningTransfer()
             if (escape)
                 QTest::keyClick(&dlg(), Qt::Key_Escape);
             else
-                QTest::mouseClick(dlg().btnClose, Qt::LeftButton);
+                QTest::mouseClick(button(u"close"_s), Qt::LeftButton);
         });
         elapsed.start();
-        (mode == TransferMode::Send ? dlg().btnSend : dlg().btnReceive)->click();
+        (mode == TransferMode::Send ? button(u"send"_s) : button(u"receive"_s))->click();
         QVERIFY(!dlg().isVisible());
     });
 
@@ -392,10 +397,10 @@ void TransferDialogTest::checkBeforeSending()
     }
 
     press(w().btnSend, [&] {
-        dlg().edIP->setText(u"127.0.0.1"_s);
-        dlg().btnSend->click();
-        QCOMPARE(dlg().lblProgress->text(), sendAnyway ? msgSucceeded : QString());
-        QCOMPARE(dlg().btnSend->isVisible(), !sendAnyway);
+        field(u"address"_s)->setText(u"127.0.0.1"_s);
+        button(u"send"_s)->click();
+        QCOMPARE(label(u"progressText"_s)->text(), sendAnyway ? msgSucceeded : QString());
+        QCOMPARE(button(u"send"_s)->isVisible(), !sendAnyway);
     });
 
     const QString question = m_prompts.shown.value(0);
@@ -426,17 +431,17 @@ void TransferDialogTest::sendSucceeds()
     m_prompts.queueYes();
 
     press(w().btnSend, [&] {
-        dlg().btnSend->click();
-        QCOMPARE(dlg().lblProgress->text(), msgSucceeded);
-        QVERIFY(!dlg().btnSend->isVisible());
-        QVERIFY(!dlg().pb->isVisible());
-        QVERIFY(!dlg().edIP->isEnabled());
-        QVERIFY(!dlg().lblHint->isVisible() && !dlg().lblHintSend->isVisible());
-        QVERIFY(dlg().lblRefresh->isVisible());
-        QCOMPARE(dlg().lblReboot->isVisible(), reboot);
-        QVERIFY(dlg().lblServerTime->text().startsWith(u"Server-Zeit: "_s));
-        QVERIFY(dlg().btnClose->isEnabled());
-        dlg().btnClose->click();
+        button(u"send"_s)->click();
+        QCOMPARE(label(u"progressText"_s)->text(), msgSucceeded);
+        QVERIFY(!button(u"send"_s)->isVisible());
+        QVERIFY(!progressBar()->isVisible());
+        QVERIFY(!field(u"address"_s)->isEnabled());
+        QVERIFY(!label(u"hint"_s)->isVisible() && !label(u"sendHint"_s)->isVisible());
+        QVERIFY(label(u"refreshHint"_s)->isVisible());
+        QCOMPARE(label(u"restartHint"_s)->isVisible(), reboot);
+        QVERIFY(label(u"serverTime"_s)->text().startsWith(u"Server-Zeit: "_s));
+        QVERIFY(button(u"close"_s)->isEnabled());
+        button(u"close"_s)->click();
     });
 
     QCOMPARE(asked(), (QStringList{askSend, askBusServer}));
@@ -465,7 +470,7 @@ void TransferDialogTest::sendQuestionTellsWhatChanges()
     start();
     m_prompts.queueYes();
     m_prompts.queueYes();
-    press(w().btnSend, [&] { dlg().btnSend->click(); });
+    press(w().btnSend, [&] { button(u"send"_s)->click(); });
     const QString itemsField = QString::fromLatin1(itemsKey);
     QByteArray items = m_redis.cli({u"HGET"_s, itemsField, u"text"_s});
     const qsizetype second = items.indexOf("Switch SWITCH_2 ");
@@ -482,7 +487,7 @@ void TransferDialogTest::sendQuestionTellsWhatChanges()
     m_prompts.reset();
     m_prompts.queueNo();
 
-    press(w().btnSend, [&] { dlg().btnSend->click(); });
+    press(w().btnSend, [&] { button(u"send"_s)->click(); });
 
     QCOMPARE(m_prompts.shown.size(), 1);
     const QString question = m_prompts.shown.constFirst();
@@ -507,12 +512,12 @@ void TransferDialogTest::receiveSucceedsAndTheProjectIsReopened()
     m_prompts.queueYes();
 
     press(w().btnReceive, [this] {
-        dlg().btnReceive->click();
-        QCOMPARE(dlg().lblProgress->text(), msgSucceeded);
-        QVERIFY(!dlg().btnReceive->isVisible());
-        QVERIFY(!dlg().lblRefresh->isVisible());
-        QVERIFY(!dlg().lblReboot->isVisible());
-        dlg().btnClose->click();
+        button(u"receive"_s)->click();
+        QCOMPARE(label(u"progressText"_s)->text(), msgSucceeded);
+        QVERIFY(!button(u"receive"_s)->isVisible());
+        QVERIFY(!label(u"refreshHint"_s)->isVisible());
+        QVERIFY(!label(u"restartHint"_s)->isVisible());
+        button(u"close"_s)->click();
     });
 
     QCOMPARE(readBytes(projectDir() + u"bticino.cfg"_s),
@@ -557,16 +562,16 @@ void TransferDialogTest::failuresKeepTheWindowReadyForAnotherTry()
         yes ? m_prompts.queueYes() : m_prompts.queueNo();
 
     press(w().btnSend, [&] {
-        dlg().edIP->setText(address);
-        dlg().btnSend->click();
-        QCOMPARE(dlg().lblProgress->text(), msgFailed);
-        QVERIFY(dlg().lblProgress->isVisible());
-        QVERIFY(!dlg().pb->isVisible());
-        QVERIFY(!dlg().lblHint->isVisible() && !dlg().lblHintSend->isVisible());
-        QVERIFY(dlg().edIP->isEnabled());
-        QVERIFY(dlg().btnSend->isVisible() && dlg().btnSend->isEnabled());
-        QVERIFY(dlg().btnClose->isEnabled());
-        QVERIFY(!dlg().lblRefresh->isVisible());
+        field(u"address"_s)->setText(address);
+        button(u"send"_s)->click();
+        QCOMPARE(label(u"progressText"_s)->text(), msgFailed);
+        QVERIFY(label(u"progressText"_s)->isVisible());
+        QVERIFY(!progressBar()->isVisible());
+        QVERIFY(!label(u"hint"_s)->isVisible() && !label(u"sendHint"_s)->isVisible());
+        QVERIFY(field(u"address"_s)->isEnabled());
+        QVERIFY(button(u"send"_s)->isVisible() && button(u"send"_s)->isEnabled());
+        QVERIFY(button(u"close"_s)->isEnabled());
+        QVERIFY(!label(u"refreshHint"_s)->isVisible());
     });
 
     QCOMPARE(asked(), shown);
@@ -584,10 +589,10 @@ void TransferDialogTest::unwritableAddressStopsBeforeStarting()
     QVERIFY(QFile::remove(iniFile) && QDir().mkdir(iniFile));
 
     press(w().btnSend, [&] {
-        dlg().edIP->setText(u"127.0.0.1"_s);
-        dlg().btnSend->click();
-        QCOMPARE(dlg().lblProgress->text(), msgFailed);
-        QVERIFY(dlg().btnSend->isEnabled());
+        field(u"address"_s)->setText(u"127.0.0.1"_s);
+        button(u"send"_s)->click();
+        QCOMPARE(label(u"progressText"_s)->text(), msgFailed);
+        QVERIFY(button(u"send"_s)->isEnabled());
     });
 
     QCOMPARE(m_prompts.shown.size(), 1);
@@ -604,10 +609,10 @@ void TransferDialogTest::failedSendCanBeRepeated()
     m_prompts.queueYes();
     m_prompts.queueYes();
     press(w().btnSend, [this] {
-        dlg().btnSend->click();
-        QCOMPARE(dlg().lblProgress->text(), msgFailed);
-        dlg().btnSend->click();
-        QCOMPARE(dlg().lblProgress->text(), msgSucceeded);
+        button(u"send"_s)->click();
+        QCOMPARE(label(u"progressText"_s)->text(), msgFailed);
+        button(u"send"_s)->click();
+        QCOMPARE(label(u"progressText"_s)->text(), msgSucceeded);
     });
     QCOMPARE(asked(), (QStringList{askSend, askBusServer, askSend, askBusServer}));
     QCOMPARE(m_redis.cli({u"EXISTS"_s, QString::fromLatin1(itemsKey)}), "1");
@@ -620,17 +625,17 @@ void TransferDialogTest::reopeningAfterSuccessIsReadyAgain()
     m_redis.cli({u"HSET"_s, QString::fromLatin1(cfgKey), u"text"_s}, "webserver.host=127.0.0.1");
     m_prompts.queueYes();
     press(w().btnReceive, [this] {
-        dlg().btnReceive->click();
-        QCOMPARE(dlg().lblProgress->text(), msgSucceeded);
+        button(u"receive"_s)->click();
+        QCOMPARE(label(u"progressText"_s)->text(), msgSucceeded);
     });
 
     press(w().btnSend, [this] {
-        QVERIFY(dlg().btnSend->isVisible() && dlg().btnSend->isEnabled());
-        QVERIFY(!dlg().btnReceive->isVisible());
-        QVERIFY(dlg().edIP->isEnabled());
-        QVERIFY(dlg().lblHint->isVisible() && dlg().lblHintSend->isVisible());
-        QVERIFY(!dlg().lblProgress->isVisible() && dlg().lblProgress->text().isEmpty());
-        QVERIFY(dlg().lblServerTime->text().isEmpty());
+        QVERIFY(button(u"send"_s)->isVisible() && button(u"send"_s)->isEnabled());
+        QVERIFY(!button(u"receive"_s)->isVisible());
+        QVERIFY(field(u"address"_s)->isEnabled());
+        QVERIFY(label(u"hint"_s)->isVisible() && label(u"sendHint"_s)->isVisible());
+        QVERIFY(!label(u"progressText"_s)->isVisible() && label(u"progressText"_s)->text().isEmpty());
+        QVERIFY(label(u"serverTime"_s)->text().isEmpty());
     });
 }
 
@@ -642,14 +647,15 @@ void TransferDialogTest::searchFillsTheAddress()
 
     bool restedDuringSearch = false;
     press(w().btnSend, [&] {
-        QVERIFY(dlg().btnSearch->isVisible());
+        QVERIFY(button(u"search"_s)->isVisible());
         QTimer::singleShot(0, &dlg(), [&] {
             restedDuringSearch =
-                dlg().isRunning() && !dlg().btnClose->isEnabled() && !dlg().btnSearch->isEnabled();
+                dlg().isRunning() && !button(u"close"_s)->isEnabled() && !button(u"search"_s)->isEnabled();
         });
-        dlg().btnSearch->click();
-        QCOMPARE(dlg().edIP->text(), u"192.168.1.5"_s);
-        QVERIFY(dlg().btnSearch->isEnabled() && dlg().btnSend->isEnabled() && dlg().btnClose->isEnabled());
+        button(u"search"_s)->click();
+        QCOMPARE(field(u"address"_s)->text(), u"192.168.1.5"_s);
+        QVERIFY(button(u"search"_s)->isEnabled() && button(u"send"_s)->isEnabled() &&
+                button(u"close"_s)->isEnabled());
     });
     QVERIFY(restedDuringSearch);
 
@@ -668,13 +674,13 @@ void TransferDialogTest::searchAsksForAMissingSerial()
     m_prompts.queueText(u"VAR-0815"_s);
 
     press(w().btnSend, [this] {
-        QVERIFY(dlg().lblSerial->text().isEmpty());
-        dlg().btnSearch->click();
-        QCOMPARE(dlg().serialNumber, u"VAR-0815"_s);
-        QCOMPARE(dlg().lblSerial->text(), u"Seriennummer: VAR-0815"_s);
-        QCOMPARE(dlg().edIP->text(), u"10.0.0.1"_s);
+        QVERIFY(label(u"serial"_s)->text().isEmpty());
+        button(u"search"_s)->click();
+        QCOMPARE(dlg().serialNumber(), u"VAR-0815"_s);
+        QCOMPARE(label(u"serial"_s)->text(), u"Seriennummer: VAR-0815"_s);
+        QCOMPARE(field(u"address"_s)->text(), u"10.0.0.1"_s);
         // The serial typed once serves the next search in the same window.
-        dlg().btnSearch->click();
+        button(u"search"_s)->click();
     });
 
     const QString notFound =
