@@ -1,6 +1,7 @@
 #include "functionbustools.h"
 
 #include "connectwait.h"
+#include "controlnames.h"
 #include "functioneditor.h"
 #include "mainwindow.h"
 #include "program.h"
@@ -29,29 +30,31 @@ FunctionBusTools::FunctionBusTools(Program& program, FunctionEditor& editor, QWi
     : QWidget(parent), m_program(program), m_editor(editor), m_test(new BusTest(this)),
       m_learn(new BusLearn(this))
 {
-    btnTest = new QPushButton(this);
-    btnTest->setObjectName(u"btnTest"_s);
-    btnTest->setAutoDefault(false);
-    edLevel = new QSpinBox(this);
-    edLevel->setRange(0, 100);
-    edLevel->setValue(50);
-    edLevel->setSuffix(u" %"_s);
-    btnLearn = new QPushButton(this);
-    btnLearn->setObjectName(u"btnLearn"_s);
-    btnLearn->setAutoDefault(false);
-    lblBusStatus = new QLabel(this);
-    lblBusStatus->setWordWrap(true);
-    lblBusStatus->setMinimumWidth(300);
-    m_wait = new ConnectWait(program.language, lblBusStatus, this);
+    m_testButton = new QPushButton(this);
+    m_testButton->setAutoDefault(false);
+    m_testLevel = new QSpinBox(this);
+    m_testLevel->setRange(0, 100);
+    m_testLevel->setValue(50);
+    m_testLevel->setSuffix(u" %"_s);
+    m_learnButton = new QPushButton(this);
+    m_learnButton->setAutoDefault(false);
+    m_status = new QLabel(this);
+    m_status->setWordWrap(true);
+    m_status->setMinimumWidth(300);
+    m_wait = new ConnectWait(program.language, m_status, this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(btnTest);
-    row->addWidget(edLevel);
-    row->addWidget(btnLearn);
-    row->addWidget(lblBusStatus, 1);
+    row->addWidget(m_testButton);
+    row->addWidget(m_testLevel);
+    row->addWidget(m_learnButton);
+    row->addWidget(m_status, 1);
+    nameControls({{m_testButton, u"test"},
+                  {m_testLevel, u"testLevel"},
+                  {m_learnButton, u"learn"},
+                  {m_status, u"busStatus"}});
 
-    connect(btnTest, &QPushButton::clicked, this, &FunctionBusTools::testClick);
-    connect(btnLearn, &QPushButton::clicked, this, &FunctionBusTools::learnClick);
+    connect(m_testButton, &QPushButton::clicked, this, &FunctionBusTools::testFunction);
+    connect(m_learnButton, &QPushButton::clicked, this, &FunctionBusTools::learnAddress);
     connect(m_test, &BusTest::finished, this, &FunctionBusTools::testFinished);
     connect(m_learn, &BusLearn::listening, this, [this] {
         setStatus(
@@ -108,11 +111,11 @@ void FunctionBusTools::updateControls()
     const bool learning = m_learn->isRunning();
     // Each says what it stops: the editor's own Abbrechen stands beside them.
     const Language& language = m_program.language;
-    btnTest->setText(language.getMsg(testing ? Msg::StopTest : Msg::Test));
-    btnLearn->setText(language.getMsg(learning ? Msg::StopLearning : Msg::LearnAddress));
-    btnTest->setEnabled(!learning);
-    btnLearn->setEnabled(!testing && m_editor.kind() != FunctionEntry::GroupScene);
-    edLevel->setVisible(m_editor.kind() == FunctionEntry::Dimmer);
+    m_testButton->setText(language.getMsg(testing ? Msg::StopTest : Msg::Test));
+    m_learnButton->setText(language.getMsg(learning ? Msg::StopLearning : Msg::LearnAddress));
+    m_testButton->setEnabled(!learning);
+    m_learnButton->setEnabled(!testing && m_editor.kind() != FunctionEntry::GroupScene);
+    m_testLevel->setVisible(m_editor.kind() == FunctionEntry::Dimmer);
 }
 
 bool FunctionBusTools::typedFunction(FunctionEntry& v, bool quiet)
@@ -131,7 +134,7 @@ bool FunctionBusTools::typedFunction(FunctionEntry& v, bool quiet)
     return true;
 }
 
-void FunctionBusTools::testClick()
+void FunctionBusTools::testFunction()
 {
     if (m_test->isRunning()) {
         m_test->cancel();
@@ -145,7 +148,7 @@ void FunctionBusTools::testClick()
     if (v.kind == FunctionEntry::Switch) {
         command.word = m_nextStep % 2 == 0 ? TestCommand::On : TestCommand::Off;
     } else if (v.kind == FunctionEntry::Dimmer) {
-        command = {TestCommand::Level, edLevel->value()};
+        command = {TestCommand::Level, m_testLevel->value()};
     } else if (v.kind == FunctionEntry::Automation) {
         static constexpr TestCommand::Word blindSteps[] = {TestCommand::Up, TestCommand::Stop,
                                                            TestCommand::Down, TestCommand::Stop};
@@ -173,7 +176,7 @@ void FunctionBusTools::testFinished(BusError error, const QString& detail)
 void FunctionBusTools::showHints()
 {
     // A running tool's progress, and a learned address's result, stay in the line.
-    if (m_bFilling || m_test->isRunning() || m_learn->isRunning())
+    if (m_filling || m_test->isRunning() || m_learn->isRunning())
         return;
     FunctionEntry v;
     // An address still being typed is not valid yet; saving says why, the line only stays empty.
@@ -192,7 +195,7 @@ void FunctionBusTools::showHints()
     setStatus(lines.join(u'\n'));
 }
 
-void FunctionBusTools::learnClick()
+void FunctionBusTools::learnAddress()
 {
     if (m_learn->isRunning()) {
         m_learn->cancel();
@@ -207,9 +210,9 @@ void FunctionBusTools::learnClick()
 
 void FunctionBusTools::learned(const BusDevice& device)
 {
-    m_bFilling = true;
+    m_filling = true;
     m_editor.showDevice(device);
-    m_bFilling = false;
+    m_filling = false;
     // Named as the editor now holds it: a light point learned for a dimmer is the dimmer.
     BusDevice named = device;
     named.kind = m_editor.kind();
@@ -220,5 +223,5 @@ void FunctionBusTools::learned(const BusDevice& device)
 void FunctionBusTools::setStatus(const QString& text)
 {
     m_wait->stop();
-    lblBusStatus->setText(text);
+    m_status->setText(text);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QPushButton>
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
 class QSpinBox;
 class BusLearn;
 class BusTest;
@@ -29,18 +30,15 @@ public:
 
     // Stops whatever runs and forgets the last result; the editor calls it when it closes.
     void reset();
-
-    QPushButton* btnTest = nullptr;
-    QSpinBox* edLevel = nullptr; // the dimmer's test level in percent
-    QPushButton* btnLearn = nullptr;
-    QLabel* lblBusStatus = nullptr;
+    // "Testen" and "Adresse lernen", in the editor's tab order.
+    QList<QWidget*> buttons() const { return {m_testButton, m_learnButton}; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void testClick();
-    void learnClick();
+    void testFunction();
+    void learnAddress();
     void testFinished(BusError error, const QString& detail);
     void learned(const BusDevice& device);
     void updateControls();
@@ -58,7 +56,12 @@ private:
     // The next light test switches on, the one after it off; a blind goes up, stops, goes down.
     int m_nextStep = 0;
     // Set while a learned address is filled in, whose result stays shown.
-    bool m_bFilling = false;
+    bool m_filling = false;
+
+    QPushButton* m_testButton = nullptr;
+    QSpinBox* m_testLevel = nullptr; // the dimmer's test level in percent
+    QPushButton* m_learnButton = nullptr;
+    QLabel* m_status = nullptr;
 };
 
 // The bus server of the open project's server settings.

@@ -1,5 +1,6 @@
 #include "functioneditor.h"
 
+#include "controlnames.h"
 #include "devicebox.h"
 #include "dialoglook.h"
 #include "filllanguage.h"
@@ -126,7 +127,7 @@ FunctionEditor::FunctionEditor(Program& program, QWidget* parent) : QDialog(pare
 
     auto* header = new HeaderBand(QStringLiteral("function"), QStringLiteral("Neue Funktion"),
                                   CaptionTag::NewFunction, this);
-    lblTitle = header->titleLabel();
+    m_titleLabel = header->titleLabel();
 
     auto* left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
@@ -138,13 +139,13 @@ FunctionEditor::FunctionEditor(Program& program, QWidget* parent) : QDialog(pare
     left->addStretch();
 
     // The four picture boxes share one place; at most one of them is shown.
-    gbActuator = new DeviceBox(QStringLiteral("device-actuator"), this);
-    gbDimmer = new DeviceBox(QStringLiteral("device-dimmer"), this);
-    gbController = new DeviceBox(QStringLiteral("device-controller"), this);
-    gbScenario = new DeviceBox(QStringLiteral("device-scenario"), this);
+    m_actuatorDevices = new DeviceBox(QStringLiteral("device-actuator"), this);
+    m_dimmerDevices = new DeviceBox(QStringLiteral("device-dimmer"), this);
+    m_controllerDevices = new DeviceBox(QStringLiteral("device-controller"), this);
+    m_scenarioDevices = new DeviceBox(QStringLiteral("device-scenario"), this);
     auto* pictures = new QVBoxLayout;
     pictures->setContentsMargins(0, 0, 0, 0);
-    for (DeviceBox* box : {gbActuator, gbDimmer, gbController, gbScenario})
+    for (DeviceBox* box : {m_actuatorDevices, m_dimmerDevices, m_controllerDevices, m_scenarioDevices})
         pictures->addWidget(box);
 
     // Fixed column widths keep every box in its place whichever of them the kind shows.
@@ -159,12 +160,12 @@ FunctionEditor::FunctionEditor(Program& program, QWidget* parent) : QDialog(pare
     columns->addWidget(buildMembershipBox());
     columns->addStretch();
 
-    btnSave = DialogLook::saveButton(this);
-    btnClose = DialogLook::cancelButton(this);
+    m_save = DialogLook::saveButton(this);
+    m_close = DialogLook::cancelButton(this);
     auto* closing = new QHBoxLayout;
     closing->addStretch();
-    closing->addWidget(btnSave);
-    closing->addWidget(btnClose);
+    closing->addWidget(m_save);
+    closing->addWidget(m_close);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(14, 8, 14, 12);
@@ -181,39 +182,75 @@ FunctionEditor::FunctionEditor(Program& program, QWidget* parent) : QDialog(pare
 
     fillAddressLists();
 
-    connect(edLabel, &QLineEdit::textChanged, this, &FunctionEditor::updateVoiceHint);
+    connect(m_label, &QLineEdit::textChanged, this, &FunctionEditor::updateVoiceHint);
     // One handler for clicks, key presses and the program's own changes of the switches.
-    connect(tsVoice, &ToggleSwitch::toggled, this, &FunctionEditor::updateVoiceHint);
-    connect(tsHome, &ToggleSwitch::toggled, this, &FunctionEditor::updateVoiceHint);
-    connect(cbAddressKind, &QComboBox::currentIndexChanged, this, &FunctionEditor::cbAdrArtChange);
-    connect(cbGroupScene, &QComboBox::currentIndexChanged, this, &FunctionEditor::cbSzeneChange);
-    connect(btnGroups, &QPushButton::clicked, this, &FunctionEditor::btnGroupsClick);
-    connect(btnSave, &QPushButton::clicked, this, &FunctionEditor::btnSaveClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_voice, &ToggleSwitch::toggled, this, &FunctionEditor::updateVoiceHint);
+    connect(m_home, &ToggleSwitch::toggled, this, &FunctionEditor::updateVoiceHint);
+    connect(m_addressKind, &QComboBox::currentIndexChanged, this, &FunctionEditor::applyAddressKind);
+    connect(m_scene, &QComboBox::currentIndexChanged, this, &FunctionEditor::sceneChosen);
+    connect(m_editGroups, &QPushButton::clicked, this, &FunctionEditor::editGroups);
+    connect(m_save, &QPushButton::clicked, this, &FunctionEditor::save);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_kinds, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             emit kindChanged();
     });
-    connect(edAddress, &QLineEdit::textChanged, this, &FunctionEditor::addressChanged);
-    connect(edKey, &QLineEdit::textChanged, this, &FunctionEditor::addressChanged);
-    for (QComboBox* list : {cbAddressKind, cbBus, cbCenVariant})
+    connect(m_address, &QLineEdit::textChanged, this, &FunctionEditor::addressChanged);
+    connect(m_key, &QLineEdit::textChanged, this, &FunctionEditor::addressChanged);
+    for (QComboBox* list : {m_addressKind, m_bus, m_cenVariant})
         connect(list, &QComboBox::currentIndexChanged, this, &FunctionEditor::addressChanged);
-    busTools = new FunctionBusTools(program, *this, this);
-    closing->insertWidget(0, busTools, 1);
-    connect(this, &QDialog::finished, busTools, &FunctionBusTools::reset);
+    m_busTools = new FunctionBusTools(program, *this, this);
+    closing->insertWidget(0, m_busTools, 1);
+    connect(this, &QDialog::finished, m_busTools, &FunctionBusTools::reset);
     setTabOrders();
+
+    nameControls({{m_titleLabel, u"title"},
+                  {m_kindBox, u"kindBox"},
+                  {m_switchKind, u"switchKind"},
+                  {m_dimmerKind, u"dimmerKind"},
+                  {m_blindKind, u"blindKind"},
+                  {m_groupSceneKind, u"groupSceneKind"},
+                  {m_scenarioKind, u"scenarioKind"},
+                  {m_cenKind, u"cenKind"},
+                  {m_labelBox, u"labelBox"},
+                  {m_label, u"label"},
+                  {m_voiceBox, u"voiceBox"},
+                  {m_voice, u"voice"},
+                  {m_homeLabel, u"homeLabel"},
+                  {m_home, u"home"},
+                  {m_voiceHint, u"voiceHint"},
+                  {m_addressBox, u"addressBox"},
+                  {m_addressKind, u"addressKind"},
+                  {m_address, u"address"},
+                  {m_keyLabel, u"keyLabel"},
+                  {m_key, u"key"},
+                  {m_bus, u"bus"},
+                  {m_cenVariant, u"cenVariant"},
+                  {m_sceneBox, u"sceneBox"},
+                  {m_scene, u"scene"},
+                  {m_reverse, u"reverse"},
+                  {m_membershipBox, u"membershipBox"},
+                  {m_groups, u"groups"},
+                  {m_editGroups, u"editGroups"},
+                  {m_dimmerDevices, u"dimmerDevices"},
+                  {m_scenarioDevices, u"scenarioDevices"},
+                  {m_controllerDevices, u"controllerDevices"},
+                  {m_actuatorDevices, u"actuatorDevices"},
+                  {m_save, u"save"},
+                  {m_close, u"close"},
+                  {m_busTools, u"busTools"}});
 }
 
 QWidget* FunctionEditor::buildKindBox()
 {
-    gbKind = groupBox(QStringLiteral("Was soll geschaltet werden?"), CaptionTag::KindBox, this);
+    m_kindBox = groupBox(QStringLiteral("Was soll geschaltet werden?"), CaptionTag::KindBox, this);
     m_kinds = new QButtonGroup(this);
     m_kinds->setExclusive(true);
-    auto* row = new QHBoxLayout(gbKind);
+    auto* row = new QHBoxLayout(m_kindBox);
     row->setContentsMargins(10, 6, 10, 8);
     row->setSpacing(8);
     for (const KindButton& design : kindButtons) {
-        auto* button = new QToolButton(gbKind);
+        auto* button = new QToolButton(m_kindBox);
         button->setText(Captions::KindButtons[design.kind].german.toString());
         button->setIcon(Style::icon(Style::kindPicture(design.kind), Style::text(), {24, 24}));
         button->setIconSize({24, 24});
@@ -225,138 +262,137 @@ QWidget* FunctionEditor::buildKindBox()
         m_kinds->addButton(button, design.kind);
         row->addWidget(button);
     }
-    btnSwitch = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::Switch));
-    btnDimmer = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::Dimmer));
-    btnAutomation = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::Automation));
-    btnGroupScene = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::GroupScene));
-    btnScenario = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::ScenarioModule));
-    btnCEN = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::CenScene));
-    btnSwitch->setChecked(true);
-    connect(m_kinds, &QButtonGroup::idClicked, this, &FunctionEditor::btnArtClick);
-    return gbKind;
+    m_switchKind = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::Switch));
+    m_dimmerKind = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::Dimmer));
+    m_blindKind = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::Automation));
+    m_groupSceneKind = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::GroupScene));
+    m_scenarioKind = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::ScenarioModule));
+    m_cenKind = static_cast<QToolButton*>(m_kinds->button(FunctionEntry::CenScene));
+    m_switchKind->setChecked(true);
+    connect(m_kinds, &QButtonGroup::idClicked, this, &FunctionEditor::kindClicked);
+    return m_kindBox;
 }
 
 QWidget* FunctionEditor::buildLabelBox()
 {
-    gbLabel =
+    m_labelBox =
         groupBox(QStringLiteral("Bezeichnung (für App und Sprachsteuerung)"), CaptionTag::LabelBox, this);
-    edLabel = new QLineEdit(QStringLiteral("Bezeichnung"), gbLabel);
-    auto* column = new QVBoxLayout(gbLabel);
+    m_label = new QLineEdit(QStringLiteral("Bezeichnung"), m_labelBox);
+    auto* column = new QVBoxLayout(m_labelBox);
     column->setContentsMargins(10, 4, 10, 8);
-    column->addWidget(edLabel);
-    return gbLabel;
+    column->addWidget(m_label);
+    return m_labelBox;
 }
 
 QWidget* FunctionEditor::buildVoiceBox()
 {
-    gbVoice = groupBox(QStringLiteral("Sprachsteuerung"), CaptionTag::VoiceBox, this);
-    tsVoice = toggle(CaptionTag::VoiceToggle, QStringLiteral("Nein"), QStringLiteral("Ja"), gbVoice);
-    tsVoice->setChecked(true);
-    lblHome = new QLabel(Vocabulary::HomeVoice.toString() + u':', gbVoice);
-    tsHome = toggle(CaptionTag::HomeToggle, QStringLiteral("Nein"), QStringLiteral("Ja"), gbVoice);
-    lblVoiceHint = new QLabel(gbVoice);
-    lblVoiceHint->setWordWrap(true);
-    QFont italic = lblVoiceHint->font();
+    m_voiceBox = groupBox(QStringLiteral("Sprachsteuerung"), CaptionTag::VoiceBox, this);
+    m_voice = toggle(CaptionTag::VoiceToggle, QStringLiteral("Nein"), QStringLiteral("Ja"), m_voiceBox);
+    m_voice->setChecked(true);
+    m_homeLabel = new QLabel(Vocabulary::HomeVoice.toString() + u':', m_voiceBox);
+    m_home = toggle(CaptionTag::HomeToggle, QStringLiteral("Nein"), QStringLiteral("Ja"), m_voiceBox);
+    m_voiceHint = new QLabel(m_voiceBox);
+    m_voiceHint->setWordWrap(true);
+    QFont italic = m_voiceHint->font();
     italic.setItalic(true);
-    lblVoiceHint->setFont(italic);
+    m_voiceHint->setFont(italic);
     // The example keeps three lines of room whether it is shown or how long the label is, so that
     // the boxes below it never move while the user types or switches voice control.
-    lblVoiceHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblVoiceHint->setFixedHeight(3 * QFontMetrics(italic).lineSpacing());
-    QSizePolicy keepRoom = lblVoiceHint->sizePolicy();
+    m_voiceHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_voiceHint->setFixedHeight(3 * QFontMetrics(italic).lineSpacing());
+    QSizePolicy keepRoom = m_voiceHint->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
-    lblVoiceHint->setSizePolicy(keepRoom);
+    m_voiceHint->setSizePolicy(keepRoom);
 
     auto* switches = new QHBoxLayout;
     switches->setSpacing(10);
-    switches->addWidget(tsVoice);
+    switches->addWidget(m_voice);
     switches->addSpacing(16);
-    switches->addWidget(lblHome);
-    switches->addWidget(tsHome);
+    switches->addWidget(m_homeLabel);
+    switches->addWidget(m_home);
     switches->addStretch();
-    auto* column = new QVBoxLayout(gbVoice);
+    auto* column = new QVBoxLayout(m_voiceBox);
     column->setContentsMargins(10, 4, 10, 8);
     column->setSpacing(4);
     column->addLayout(switches);
-    column->addWidget(lblVoiceHint);
-    return gbVoice;
+    column->addWidget(m_voiceHint);
+    return m_voiceBox;
 }
 
 QWidget* FunctionEditor::buildAddressBox()
 {
-    gbAddress = groupBox(QStringLiteral("BTicino-Adressierung"), CaptionTag::AddressBox, this);
-    cbAddressKind = new QComboBox(gbAddress);
-    edAddress = new QLineEdit(QStringLiteral("0.0"), gbAddress);
-    edAddress->setFixedWidth(90);
-    lblKey = new QLabel(QStringLiteral("Taste"), gbAddress);
-    setTag(lblKey, CaptionTag::Key);
-    edKey = new QLineEdit(QStringLiteral("1"), gbAddress);
-    edKey->setFixedWidth(60);
-    lblKey->setBuddy(edKey);
-    cbBus = new QComboBox(gbAddress);
-    cbCenVariant = new QComboBox(gbAddress);
+    m_addressBox = groupBox(QStringLiteral("BTicino-Adressierung"), CaptionTag::AddressBox, this);
+    m_addressKind = new QComboBox(m_addressBox);
+    m_address = new QLineEdit(QStringLiteral("0.0"), m_addressBox);
+    m_address->setFixedWidth(90);
+    m_keyLabel = new QLabel(QStringLiteral("Taste"), m_addressBox);
+    setTag(m_keyLabel, CaptionTag::Key);
+    m_key = new QLineEdit(QStringLiteral("1"), m_addressBox);
+    m_key->setFixedWidth(60);
+    m_keyLabel->setBuddy(m_key);
+    m_bus = new QComboBox(m_addressBox);
+    m_cenVariant = new QComboBox(m_addressBox);
 
     auto* address = new QHBoxLayout;
-    address->addWidget(cbAddressKind, 1);
-    address->addWidget(edAddress);
+    address->addWidget(m_addressKind, 1);
+    address->addWidget(m_address);
     auto* key = new QHBoxLayout;
-    key->addWidget(cbCenVariant, 1);
+    key->addWidget(m_cenVariant, 1);
     key->addStretch();
-    key->addWidget(lblKey);
-    key->addWidget(edKey);
-    auto* column = new QVBoxLayout(gbAddress);
+    key->addWidget(m_keyLabel);
+    key->addWidget(m_key);
+    auto* column = new QVBoxLayout(m_addressBox);
     column->setContentsMargins(10, 4, 10, 8);
     column->setSpacing(6);
     column->addLayout(address);
-    column->addWidget(cbBus);
+    column->addWidget(m_bus);
     column->addLayout(key);
-    return gbAddress;
+    return m_addressBox;
 }
 
 QWidget* FunctionEditor::buildSceneBox()
 {
-    gbGroupScene = groupBox(QStringLiteral("Individuelle Szene"), CaptionTag::GroupSceneKind, this);
-    cbGroupScene = new QComboBox(gbGroupScene);
-    tsReverse = toggle(
+    m_sceneBox = groupBox(QStringLiteral("Individuelle Szene"), CaptionTag::GroupSceneKind, this);
+    m_scene = new QComboBox(m_sceneBox);
+    m_reverse = toggle(
         CaptionTag::ReverseToggle, QStringLiteral("Jalousie-Schaltung normal (\"ein\" ist hochfahren)"),
-        QStringLiteral("Jalousie-Schaltung umkehren (\"ein\" ist herunterfahren)"), gbGroupScene);
-    tsReverse->setToolTip(QStringLiteral(
+        QStringLiteral("Jalousie-Schaltung umkehren (\"ein\" ist herunterfahren)"), m_sceneBox);
+    m_reverse->setToolTip(QStringLiteral(
         "Bei Aktivierung werden die Jalousien bei Befehl \"ein\" heruntergefahren bzw. umgekehrt"));
-    auto* column = new QVBoxLayout(gbGroupScene);
+    auto* column = new QVBoxLayout(m_sceneBox);
     column->setContentsMargins(10, 4, 10, 8);
     column->setSpacing(8);
-    column->addWidget(cbGroupScene);
-    column->addWidget(tsReverse);
-    gbGroupScene->hide();
-    return gbGroupScene;
+    column->addWidget(m_scene);
+    column->addWidget(m_reverse);
+    m_sceneBox->hide();
+    return m_sceneBox;
 }
 
 QWidget* FunctionEditor::buildMembershipBox()
 {
-    gbScenes = groupBox(QStringLiteral("Zugehörigkeit für individuelle Szene"),
-                        CaptionTag::SceneMembershipBox, this);
-    gbScenes->setFixedWidth(296);
-    lbGroups = new QListWidget(gbScenes);
-    btnGroups = DialogLook::button(QStringLiteral("Schaltgruppen bearbeiten"), CaptionTag::EditGroups,
-                                   QStringLiteral("groups"), gbScenes);
-    auto* column = new QVBoxLayout(gbScenes);
+    m_membershipBox = groupBox(QStringLiteral("Zugehörigkeit für individuelle Szene"),
+                               CaptionTag::SceneMembershipBox, this);
+    m_membershipBox->setFixedWidth(296);
+    m_groups = new QListWidget(m_membershipBox);
+    m_editGroups = DialogLook::button(QStringLiteral("Schaltgruppen bearbeiten"), CaptionTag::EditGroups,
+                                      QStringLiteral("groups"), m_membershipBox);
+    auto* column = new QVBoxLayout(m_membershipBox);
     column->setContentsMargins(10, 4, 10, 10);
     column->setSpacing(8);
-    column->addWidget(lbGroups, 1);
-    column->addWidget(btnGroups);
-    return gbScenes;
+    column->addWidget(m_groups, 1);
+    column->addWidget(m_editGroups);
+    return m_membershipBox;
 }
 
 // Reading order: the kinds above, the boxes from top to bottom and left to right, then the bottom
 // row from the bus tools on the left to Speichern and Abbrechen on the right.
 void FunctionEditor::setTabOrders()
 {
-    const QList<QWidget*> order = {btnSwitch,    btnDimmer,     btnAutomation,     btnGroupScene,
-                                   btnScenario,  btnCEN,        edLabel,           tsVoice,
-                                   tsHome,       cbAddressKind, edAddress,         cbBus,
-                                   cbCenVariant, edKey,         cbGroupScene,      tsReverse,
-                                   lbGroups,     btnGroups,     busTools->btnTest, busTools->btnLearn,
-                                   btnSave,      btnClose};
+    QList<QWidget*> order = {
+        m_switchKind, m_dimmerKind, m_blindKind, m_groupSceneKind, m_scenarioKind, m_cenKind,
+        m_label,      m_voice,      m_home,      m_addressKind,    m_address,      m_bus,
+        m_cenVariant, m_key,        m_scene,     m_reverse,        m_groups,       m_editGroups};
+    order << m_busTools->buttons() << m_save << m_close;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }
@@ -371,33 +407,33 @@ FunctionEditor::Typed FunctionEditor::typed() const
     Typed typed;
     FunctionEntry& row = typed.row;
     row.kind = kind();
-    row.label = edLabel->text();
-    row.address = edAddress->text();
-    row.key = edKey->text();
-    row.bus = cbBus->currentIndex();
-    row.cen = cbCenVariant->currentIndex();
-    if (row.kind == FunctionEntry::GroupScene && cbGroupScene->currentIndex() >= 0) {
-        row.groups = cbGroupScene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
-                                                       : cbGroupScene->currentData().toString();
-        row.reverse = tsReverse->isChecked();
+    row.label = m_label->text();
+    row.address = m_address->text();
+    row.key = m_key->text();
+    row.bus = m_bus->currentIndex();
+    row.cen = m_cenVariant->currentIndex();
+    if (row.kind == FunctionEntry::GroupScene && m_scene->currentIndex() >= 0) {
+        row.groups = m_scene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
+                                                  : m_scene->currentData().toString();
+        row.reverse = m_reverse->isChecked();
     }
-    typed.addressKind = AddressKind(cbAddressKind->currentIndex());
+    typed.addressKind = AddressKind(m_addressKind->currentIndex());
     return typed;
 }
 
 void FunctionEditor::showDevice(const BusDevice& device)
 {
     if (device.kind == FunctionEntry::Dimmer)
-        btnDimmer->click();
+        m_dimmerKind->click();
     const BusAddress::Form edit = BusAddress::editForm(device.address, device.kind);
     const int kindAt = int(edit.kind);
-    cbAddressKind->setCurrentIndex(kindAt < cbAddressKind->count() ? kindAt : 0);
-    edAddress->setText(edit.text);
-    cbBus->setCurrentIndex(device.bus);
+    m_addressKind->setCurrentIndex(kindAt < m_addressKind->count() ? kindAt : 0);
+    m_address->setText(edit.text);
+    m_bus->setCurrentIndex(device.bus);
     if (device.kind == FunctionEntry::CenScene || device.kind == FunctionEntry::ScenarioModule)
-        edKey->setText(device.key);
+        m_key->setText(device.key);
     if (device.kind == FunctionEntry::CenScene)
-        cbCenVariant->setCurrentIndex(device.cen);
+        m_cenVariant->setCurrentIndex(device.cen);
 }
 
 void FunctionEditor::pressKind(int kind)
@@ -409,23 +445,23 @@ void FunctionEditor::pressKind(int kind)
 void FunctionEditor::doAdd(Project& project)
 {
     m_project = &project;
-    liEdit = -1;
+    m_editedRow = -1;
     // A new function starts as the editor's first use does, never from what the last edit left in
     // the window: a light or switch, reachable by voice.
     pressKind(FunctionEntry::Switch);
-    tsReverse->setChecked(false);
-    tsVoice->setChecked(true);
-    tsHome->setChecked(false);
-    edLabel->clear();
-    edAddress->setText(QStringLiteral("0.0"));
-    edKey->clear();
+    m_reverse->setChecked(false);
+    m_voice->setChecked(true);
+    m_home->setChecked(false);
+    m_label->clear();
+    m_address->setText(QStringLiteral("0.0"));
+    m_key->clear();
     fillGroupList();
     fillSceneList();
     fillAddressLists();
-    cbAddressKind->setCurrentIndex(cbAddressKind->count() > 0 ? 0 : -1);
-    cbAdrArtChange();
-    cbBus->setCurrentIndex(0);
-    cbCenVariant->setCurrentIndex(0);
+    m_addressKind->setCurrentIndex(m_addressKind->count() > 0 ? 0 : -1);
+    applyAddressKind();
+    m_bus->setCurrentIndex(0);
+    m_cenVariant->setCurrentIndex(0);
     m_title = m_program.language.getMsg(Msg::NewFunction);
     exec();
 }
@@ -433,34 +469,34 @@ void FunctionEditor::doAdd(Project& project)
 void FunctionEditor::doEdit(int row, Project& project)
 {
     m_project = &project;
-    liEdit = row;
+    m_editedRow = row;
     const FunctionEntry& v = project.functions().at(row);
     pressKind(v.kind);
     fillGroupList();
     fillSceneList();
     if (v.kind == FunctionEntry::GroupScene) {
         if (v.groups == Vocabulary::StopAllBlinds)
-            cbGroupScene->setCurrentIndex(0);
+            m_scene->setCurrentIndex(0);
         else
             selectSceneGroup(v.groups);
     }
     markRowGroups();
-    tsReverse->setChecked(v.reverse);
-    cbSzeneChange();
-    edLabel->setText(v.label);
+    m_reverse->setChecked(v.reverse);
+    sceneChosen();
+    m_label->setText(v.label);
 
     fillAddressLists();
     const FunctionCheck::Input edited = FunctionCheck::editedAddress(v.address, v.kind);
-    edAddress->setText(edited.address);
+    m_address->setText(edited.address);
     const int kindAt = int(edited.addressKind);
-    cbAddressKind->setCurrentIndex(kindAt < cbAddressKind->count() ? kindAt : 0);
-    cbAdrArtChange();
+    m_addressKind->setCurrentIndex(kindAt < m_addressKind->count() ? kindAt : 0);
+    applyAddressKind();
 
-    cbBus->setCurrentIndex(v.bus >= 0 && v.bus < cbBus->count() ? v.bus : 0);
-    cbCenVariant->setCurrentIndex(v.cen >= 0 && v.cen < cbCenVariant->count() ? v.cen : 0);
-    edKey->setText(v.key);
-    tsVoice->setChecked(v.voiceOn());
-    tsHome->setChecked(v.homeVoice());
+    m_bus->setCurrentIndex(v.bus >= 0 && v.bus < m_bus->count() ? v.bus : 0);
+    m_cenVariant->setCurrentIndex(v.cen >= 0 && v.cen < m_cenVariant->count() ? v.cen : 0);
+    m_key->setText(v.key);
+    m_voice->setChecked(v.voiceOn());
+    m_home->setChecked(v.homeVoice());
     m_title = m_program.language.getMsg(Msg::EditFunction);
     exec();
 }
@@ -474,24 +510,24 @@ void FunctionEditor::showEvent(QShowEvent* event)
 void FunctionEditor::formShow()
 {
     const bool scenarios = m_program.workspace && m_program.workspace->scenarioEnabled();
-    btnScenario->setVisible(scenarios);
-    btnCEN->setVisible(scenarios);
+    m_scenarioKind->setVisible(scenarios);
+    m_cenKind->setVisible(scenarios);
 
     fillLanguage(this, m_program.language);
-    lblTitle->setText(m_title);
+    m_titleLabel->setText(m_title);
     setWindowTitle(m_title);
 
     for (const KindButton& design : kindButtons)
         m_kinds->button(design.kind)->setToolTip(m_program.language.getMsg(design.hint));
-    tsVoice->setToolTip(m_program.language.getMsg(Msg::VoiceHint));
-    tsHome->setToolTip(m_program.language.getMsg(Msg::BlindVoiceHint));
+    m_voice->setToolTip(m_program.language.getMsg(Msg::VoiceHint));
+    m_home->setToolTip(m_program.language.getMsg(Msg::BlindVoiceHint));
 
     applyKind();
     DialogLook::centre(this);
-    edLabel->setFocus();
+    m_label->setFocus();
 }
 
-void FunctionEditor::btnArtClick()
+void FunctionEditor::kindClicked()
 {
     applyKind();
 }
@@ -500,94 +536,94 @@ void FunctionEditor::applyKind()
 {
     const int kind = this->kind();
     const bool keyDriven = kind == FunctionEntry::CenScene || kind == FunctionEntry::ScenarioModule;
-    lblKey->setVisible(keyDriven);
-    edKey->setVisible(keyDriven);
-    cbCenVariant->setVisible(kind == FunctionEntry::CenScene);
-    gbScenes->setVisible(kind != FunctionEntry::GroupScene);
-    gbGroupScene->setVisible(kind == FunctionEntry::GroupScene);
-    gbAddress->setVisible(kind != FunctionEntry::GroupScene);
+    m_keyLabel->setVisible(keyDriven);
+    m_key->setVisible(keyDriven);
+    m_cenVariant->setVisible(kind == FunctionEntry::CenScene);
+    m_membershipBox->setVisible(kind != FunctionEntry::GroupScene);
+    m_sceneBox->setVisible(kind == FunctionEntry::GroupScene);
+    m_addressBox->setVisible(kind != FunctionEntry::GroupScene);
 
     fillAddressLists();
     updateVoiceHint();
 
-    gbScenario->setVisible(kind == FunctionEntry::ScenarioModule);
-    gbScenario->setCaption(m_program.language.getMsg(Msg::ScenarioExample));
-    gbController->setVisible(kind == FunctionEntry::CenScene);
-    gbController->setCaption(m_program.language.getMsg(Msg::CenExample));
-    gbDimmer->setVisible(kind == FunctionEntry::Dimmer);
-    gbDimmer->setCaption(m_program.language.getMsg(Msg::DimmerExample));
-    gbActuator->setVisible(kind == FunctionEntry::Switch || kind == FunctionEntry::Automation);
-    gbActuator->setCaption(m_program.language.getMsg(Msg::LightExample));
+    m_scenarioDevices->setVisible(kind == FunctionEntry::ScenarioModule);
+    m_scenarioDevices->setCaption(m_program.language.getMsg(Msg::ScenarioExample));
+    m_controllerDevices->setVisible(kind == FunctionEntry::CenScene);
+    m_controllerDevices->setCaption(m_program.language.getMsg(Msg::CenExample));
+    m_dimmerDevices->setVisible(kind == FunctionEntry::Dimmer);
+    m_dimmerDevices->setCaption(m_program.language.getMsg(Msg::DimmerExample));
+    m_actuatorDevices->setVisible(kind == FunctionEntry::Switch || kind == FunctionEntry::Automation);
+    m_actuatorDevices->setCaption(m_program.language.getMsg(Msg::LightExample));
 }
 
 void FunctionEditor::fillAddressLists()
 {
-    const int adrArt = cbAddressKind->currentIndex();
-    const int bus = cbBus->currentIndex();
-    const int cen = cbCenVariant->currentIndex();
+    const int adrArt = m_addressKind->currentIndex();
+    const int bus = m_bus->currentIndex();
+    const int cen = m_cenVariant->currentIndex();
     const int kind = this->kind();
 
     {
         // The list is rebuilt in steps; only the final selection counts.
-        const QSignalBlocker quiet(cbAddressKind);
-        cbAddressKind->clear();
+        const QSignalBlocker quiet(m_addressKind);
+        m_addressKind->clear();
         const int entries = kind == FunctionEntry::GroupScene ? 0
                             : kind == FunctionEntry::CenScene || kind == FunctionEntry::ScenarioModule
                                 ? 1
                                 : int(std::size(addressKinds));
         for (int entry = 0; entry < entries; ++entry)
-            cbAddressKind->addItem(m_program.language.getMsg(addressKinds[entry]) +
+            m_addressKind->addItem(m_program.language.getMsg(addressKinds[entry]) +
                                    addressKindSuffixes[entry].toString());
         if (kind == FunctionEntry::GroupScene)
             return;
-        cbAddressKind->setCurrentIndex(adrArt >= 0 && adrArt < entries ? adrArt : 0);
+        m_addressKind->setCurrentIndex(adrArt >= 0 && adrArt < entries ? adrArt : 0);
     }
-    cbAdrArtChange();
+    applyAddressKind();
 
-    cbBus->clear();
-    cbBus->addItem(m_program.language.getMsg(Msg::PrivateRiser));
+    m_bus->clear();
+    m_bus->addItem(m_program.language.getMsg(Msg::PrivateRiser));
     for (int n = 1; n <= localBuses; ++n)
-        cbBus->addItem(m_program.language.getMsg(Msg::LocalBus) + QLatin1Char(' ') + QString::number(n));
-    cbBus->setCurrentIndex(bus >= 0 ? bus : 0);
+        m_bus->addItem(m_program.language.getMsg(Msg::LocalBus) + QLatin1Char(' ') + QString::number(n));
+    m_bus->setCurrentIndex(bus >= 0 ? bus : 0);
 
-    cbCenVariant->clear();
+    m_cenVariant->clear();
     for (const Msg variant : cenVariants)
-        cbCenVariant->addItem(m_program.language.getMsg(variant));
-    cbCenVariant->setCurrentIndex(cen >= 0 ? cen : 0);
+        m_cenVariant->addItem(m_program.language.getMsg(variant));
+    m_cenVariant->setCurrentIndex(cen >= 0 ? cen : 0);
 }
 
-void FunctionEditor::cbAdrArtChange()
+void FunctionEditor::applyAddressKind()
 {
-    const int adrArt = cbAddressKind->currentIndex();
-    edAddress->setVisible(adrArt != general);
-    if (adrArt == pointToPoint && edAddress->text() == QStringLiteral("0"))
-        edAddress->setText(QStringLiteral("0.0"));
-    else if ((adrArt == area || adrArt == busGroup) && edAddress->text() == QStringLiteral("0.0"))
-        edAddress->setText(QStringLiteral("0"));
+    const int adrArt = m_addressKind->currentIndex();
+    m_address->setVisible(adrArt != general);
+    if (adrArt == pointToPoint && m_address->text() == QStringLiteral("0"))
+        m_address->setText(QStringLiteral("0.0"));
+    else if ((adrArt == area || adrArt == busGroup) && m_address->text() == QStringLiteral("0.0"))
+        m_address->setText(QStringLiteral("0"));
 }
 
 void FunctionEditor::fillGroupList()
 {
-    lbGroups->clear();
+    m_groups->clear();
     for (const QString& name : std::as_const(m_program.openHab.groupNames))
-        addGroupEntry(lbGroups, name, m_program.openHab.groupLabels);
+        addGroupEntry(m_groups, name, m_program.openHab.groupLabels);
 }
 
 void FunctionEditor::fillSceneList()
 {
-    czSTOP = m_program.language.getMsg(Msg::StopAllBlinds);
-    const QSignalBlocker quiet(cbGroupScene);
-    cbGroupScene->clear();
-    cbGroupScene->addItem(czSTOP);
-    for (int entry = 0; entry < lbGroups->count(); ++entry)
-        cbGroupScene->addItem(lbGroups->item(entry)->text(), groupName(lbGroups->item(entry)));
-    cbGroupScene->setCurrentIndex(0);
-    cbSzeneChange();
+    m_stopAllBlinds = m_program.language.getMsg(Msg::StopAllBlinds);
+    const QSignalBlocker quiet(m_scene);
+    m_scene->clear();
+    m_scene->addItem(m_stopAllBlinds);
+    for (int entry = 0; entry < m_groups->count(); ++entry)
+        m_scene->addItem(m_groups->item(entry)->text(), groupName(m_groups->item(entry)));
+    m_scene->setCurrentIndex(0);
+    sceneChosen();
 }
 
-void FunctionEditor::cbSzeneChange()
+void FunctionEditor::sceneChosen()
 {
-    tsReverse->setVisible(cbGroupScene->currentIndex() > 0);
+    m_reverse->setVisible(m_scene->currentIndex() > 0);
 }
 
 // Membership and the rules compare group names exactly, so a scene keeps the very group it names
@@ -597,43 +633,43 @@ void FunctionEditor::selectSceneGroup(const QString& name)
 {
     int found = -1;
     for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
-        for (int entry = 1; entry < cbGroupScene->count() && found < 0; ++entry) {
-            if (cbGroupScene->itemData(entry).toString().compare(name, cs) == 0)
+        for (int entry = 1; entry < m_scene->count() && found < 0; ++entry) {
+            if (m_scene->itemData(entry).toString().compare(name, cs) == 0)
                 found = entry;
         }
     }
-    cbGroupScene->setCurrentIndex(found);
+    m_scene->setCurrentIndex(found);
 }
 
 void FunctionEditor::updateVoiceHint()
 {
     const int kind = this->kind();
-    lblVoiceHint->setVisible(tsVoice->isChecked());
+    m_voiceHint->setVisible(m_voice->isChecked());
     const Msg command =
-        kind == FunctionEntry::Automation && tsHome->isChecked() ? siriCommand : voiceCommands[kind];
-    lblVoiceHint->setText(withOneQuotePair(m_program.language.getMsg(command, edLabel->text())));
+        kind == FunctionEntry::Automation && m_home->isChecked() ? siriCommand : voiceCommands[kind];
+    m_voiceHint->setText(withOneQuotePair(m_program.language.getMsg(command, m_label->text())));
     // A label too long for the reserved lines is read whole in the tooltip.
-    lblVoiceHint->setToolTip(lblVoiceHint->text());
-    const bool siriChoice = kind == FunctionEntry::Automation && tsVoice->isChecked();
-    tsHome->setVisible(siriChoice);
-    lblHome->setVisible(siriChoice);
+    m_voiceHint->setToolTip(m_voiceHint->text());
+    const bool siriChoice = kind == FunctionEntry::Automation && m_voice->isChecked();
+    m_home->setVisible(siriChoice);
+    m_homeLabel->setVisible(siriChoice);
 }
 
 void FunctionEditor::markRowGroups()
 {
-    if (!m_project || liEdit < 0 || liEdit >= m_project->functions().count())
+    if (!m_project || m_editedRow < 0 || m_editedRow >= m_project->functions().count())
         return;
     // A group listed twice is checked as often as the row names it: checking every entry of that
     // name would add it to the row a second time on saving. The row names its groups in list order,
     // so each name is looked for behind the one before it first.
-    const QStringList names = editorGroupNames(m_project->functions().at(liEdit).groups);
+    const QStringList names = editorGroupNames(m_project->functions().at(m_editedRow).groups);
     int from = 0;
     for (const QString& name : names) {
         int entry = groupEntry(name, from);
         if (entry < 0)
             entry = groupEntry(name, 0);
         if (entry >= 0) {
-            lbGroups->item(entry)->setCheckState(Qt::Checked);
+            m_groups->item(entry)->setCheckState(Qt::Checked);
             from = entry + 1;
         }
     }
@@ -642,19 +678,19 @@ void FunctionEditor::markRowGroups()
 // The first entry from position from on that is spelled exactly name, or -1.
 int FunctionEditor::groupEntry(const QString& name, int from) const
 {
-    for (int entry = from; entry < lbGroups->count(); ++entry) {
-        if (groupName(lbGroups->item(entry)) == name)
+    for (int entry = from; entry < m_groups->count(); ++entry) {
+        if (groupName(m_groups->item(entry)) == name)
             return entry;
     }
     return -1;
 }
 
-void FunctionEditor::btnGroupsClick()
+void FunctionEditor::editGroups()
 {
     if (!m_program.groupEditor || !m_project)
         return;
-    const int sceneEntry = cbGroupScene->currentIndex();
-    const QString sceneGroup = cbGroupScene->currentData().toString();
+    const int sceneEntry = m_scene->currentIndex();
+    const QString sceneGroup = m_scene->currentData().toString();
     m_program.groupEditor->doEdit(*m_project);
 
     // Names apart only in letter case are different groups: a new "keller" beside "Keller" is
@@ -663,14 +699,14 @@ void FunctionEditor::btnGroupsClick()
     const GroupLabels& labels = m_program.openHab.groupLabels;
     for (const QString& name : groups) {
         if (groupEntry(name, 0) < 0)
-            addGroupEntry(lbGroups, name, labels);
+            addGroupEntry(m_groups, name, labels);
     }
-    for (int entry = lbGroups->count() - 1; entry >= 0; --entry) {
-        const QString name = groupName(lbGroups->item(entry));
+    for (int entry = m_groups->count() - 1; entry >= 0; --entry) {
+        const QString name = groupName(m_groups->item(entry));
         if (groups.contains(name))
-            lbGroups->item(entry)->setText(groupLabel(labels, name));
+            m_groups->item(entry)->setText(groupLabel(labels, name));
         else
-            delete lbGroups->takeItem(entry);
+            delete m_groups->takeItem(entry);
     }
     markRowGroups();
     fillSceneList();
@@ -683,17 +719,17 @@ void FunctionEditor::btnGroupsClick()
 QString FunctionEditor::validateInput(int kind)
 {
     FunctionCheck::Input input{kind,
-                               edLabel->text(),
-                               edAddress->text(),
-                               edKey->text(),
-                               AddressKind(cbAddressKind->currentIndex()),
-                               cbGroupScene->currentIndex() >= 0};
+                               m_label->text(),
+                               m_address->text(),
+                               m_key->text(),
+                               AddressKind(m_addressKind->currentIndex()),
+                               m_scene->currentIndex() >= 0};
     const std::optional<Problem> problem = FunctionCheck::validate(input);
     const QString error = problem ? problem->text(m_program.language) : QString();
     if (kind != FunctionEntry::GroupScene) {
-        edKey->setText(input.key);
+        m_key->setText(input.key);
         if (error.isEmpty())
-            edAddress->setText(input.address);
+            m_address->setText(input.address);
     }
     return error;
 }
@@ -701,14 +737,14 @@ QString FunctionEditor::validateInput(int kind)
 QString FunctionEditor::checkedGroups() const
 {
     QStringList names;
-    for (int entry = 0; entry < lbGroups->count(); ++entry) {
-        if (lbGroups->item(entry)->checkState() == Qt::Checked)
-            names << groupName(lbGroups->item(entry));
+    for (int entry = 0; entry < m_groups->count(); ++entry) {
+        if (m_groups->item(entry)->checkState() == Qt::Checked)
+            names << groupName(m_groups->item(entry));
     }
     return names.join(GroupSeparator);
 }
 
-void FunctionEditor::btnSaveClick()
+void FunctionEditor::save()
 {
     const int kind = this->kind();
     const QString error = validateInput(kind);
@@ -719,32 +755,32 @@ void FunctionEditor::btnSaveClick()
 
     QString rowGroups;
     if (kind == FunctionEntry::GroupScene)
-        rowGroups = cbGroupScene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
-                                                      : cbGroupScene->currentData().toString();
+        rowGroups = m_scene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
+                                                 : m_scene->currentData().toString();
     else
         rowGroups = checkedGroups();
 
     using Voice = FunctionEntry::Voice;
     Voice voice = Voice::None;
-    if (tsVoice->isChecked() && kind == FunctionEntry::Automation)
-        voice = tsHome->isChecked() ? Voice::Home : Voice::Alexa;
-    else if (tsVoice->isChecked())
+    if (m_voice->isChecked() && kind == FunctionEntry::Automation)
+        voice = m_home->isChecked() ? Voice::Home : Voice::Alexa;
+    else if (m_voice->isChecked())
         voice = Voice::On;
 
     // The alias follows from the row's place, given to all rows below.
-    FunctionEntry row = FunctionEntry{.label = edLabel->text(),
-                                      .address = edAddress->text(),
+    FunctionEntry row = FunctionEntry{.label = m_label->text(),
+                                      .address = m_address->text(),
                                       .groups = rowGroups,
-                                      .key = edKey->text(),
+                                      .key = m_key->text(),
                                       .kind = kind,
-                                      .bus = cbBus->currentIndex(),
-                                      .cen = cbCenVariant->currentIndex(),
+                                      .bus = m_bus->currentIndex(),
+                                      .cen = m_cenVariant->currentIndex(),
                                       .voice = voice,
-                                      .reverse = tsReverse->isChecked()}
+                                      .reverse = m_reverse->isChecked()}
                             .normalized();
     // The row is only taken when the project saved it; otherwise the editor stays open with what
     // the user typed, to try again or to cancel.
-    const FileErrors failures = m_project->replaceFunction(liEdit, row);
+    const FileErrors failures = m_project->replaceFunction(m_editedRow, row);
     for (const FileError& failure : failures)
         m_program.prompts.error(failure.text(m_program.language));
     if (failures.isEmpty())

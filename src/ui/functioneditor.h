@@ -43,7 +43,7 @@ public:
     // The pressed kind button's kind (FunctionEntry::Kind).
     int kind() const;
     // The row being edited in the list, -1 while a function is added.
-    int editedRow() const { return liEdit; }
+    int editedRow() const { return m_editedRow; }
 
     // The function as the controls hold it now: the address as typed, not yet checked, with the
     // address kind chosen; a scene's group is empty while none is chosen.
@@ -63,46 +63,6 @@ Q_SIGNALS:
     // Address, address kind, bus, key or CEN variant changed.
     void addressChanged();
 
-public:
-    // The window's controls, by their design names, for the tests' use.
-    QLabel* lblTitle = nullptr;
-    QGroupBox* gbKind = nullptr;
-    QToolButton* btnSwitch = nullptr;
-    QToolButton* btnDimmer = nullptr;
-    QToolButton* btnAutomation = nullptr;
-    QToolButton* btnGroupScene = nullptr;
-    QToolButton* btnScenario = nullptr;
-    QToolButton* btnCEN = nullptr;
-    QGroupBox* gbLabel = nullptr;
-    QLineEdit* edLabel = nullptr;
-    QGroupBox* gbVoice = nullptr;
-    ToggleSwitch* tsVoice = nullptr;
-    // Names the switch beside it, whose own captions are only "Ja" and "Nein"; shown with it.
-    QLabel* lblHome = nullptr;
-    ToggleSwitch* tsHome = nullptr;
-    QLabel* lblVoiceHint = nullptr;
-    QGroupBox* gbAddress = nullptr;
-    QComboBox* cbAddressKind = nullptr;
-    QLineEdit* edAddress = nullptr;
-    QLabel* lblKey = nullptr;
-    QLineEdit* edKey = nullptr;
-    QComboBox* cbBus = nullptr;
-    QComboBox* cbCenVariant = nullptr;
-    QGroupBox* gbGroupScene = nullptr;
-    QComboBox* cbGroupScene = nullptr;
-    ToggleSwitch* tsReverse = nullptr;
-    QGroupBox* gbScenes = nullptr;
-    QListWidget* lbGroups = nullptr;
-    QPushButton* btnGroups = nullptr;
-    DeviceBox* gbDimmer = nullptr;
-    DeviceBox* gbScenario = nullptr;
-    DeviceBox* gbController = nullptr;
-    DeviceBox* gbActuator = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnClose = nullptr;
-    // "Testen" and "Adresse lernen" on the installation's bus.
-    FunctionBusTools* busTools = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -116,20 +76,20 @@ private:
     void setTabOrders();
 
     void formShow();
-    void btnArtClick();
+    void kindClicked();
     void applyKind();
     void fillAddressLists();
-    void cbAdrArtChange();
+    void applyAddressKind();
     void fillSceneList();
-    void cbSzeneChange();
+    void sceneChosen();
     void selectSceneGroup(const QString& name);
     void updateVoiceHint();
     void fillGroupList();
     void markRowGroups();
     int groupEntry(const QString& name, int from) const;
-    void btnGroupsClick();
+    void editGroups();
     QString validateInput(int kind);
-    void btnSaveClick();
+    void save();
 
     void pressKind(int kind);
     QString checkedGroups() const;
@@ -138,9 +98,47 @@ private:
     QButtonGroup* m_kinds = nullptr;
     // The project being edited and its edited row (-1 when adding).
     Project* m_project = nullptr;
-    int liEdit = -1;
+    int m_editedRow = -1;
     // The first entry of the scene list: the scene that stops every blind.
-    QString czSTOP;
+    QString m_stopAllBlinds;
     // The title that doAdd or doEdit chose.
     QString m_title;
+
+    QLabel* m_titleLabel = nullptr;
+    QGroupBox* m_kindBox = nullptr;
+    QToolButton* m_switchKind = nullptr;
+    QToolButton* m_dimmerKind = nullptr;
+    QToolButton* m_blindKind = nullptr;
+    QToolButton* m_groupSceneKind = nullptr;
+    QToolButton* m_scenarioKind = nullptr;
+    QToolButton* m_cenKind = nullptr;
+    QGroupBox* m_labelBox = nullptr;
+    QLineEdit* m_label = nullptr;
+    QGroupBox* m_voiceBox = nullptr;
+    ToggleSwitch* m_voice = nullptr;
+    // Names the switch beside it, whose own captions are only "Ja" and "Nein"; shown with it.
+    QLabel* m_homeLabel = nullptr;
+    ToggleSwitch* m_home = nullptr;
+    QLabel* m_voiceHint = nullptr;
+    QGroupBox* m_addressBox = nullptr;
+    QComboBox* m_addressKind = nullptr;
+    QLineEdit* m_address = nullptr;
+    QLabel* m_keyLabel = nullptr;
+    QLineEdit* m_key = nullptr;
+    QComboBox* m_bus = nullptr;
+    QComboBox* m_cenVariant = nullptr;
+    QGroupBox* m_sceneBox = nullptr;
+    QComboBox* m_scene = nullptr;
+    ToggleSwitch* m_reverse = nullptr;
+    QGroupBox* m_membershipBox = nullptr;
+    QListWidget* m_groups = nullptr;
+    QPushButton* m_editGroups = nullptr;
+    DeviceBox* m_dimmerDevices = nullptr;
+    DeviceBox* m_scenarioDevices = nullptr;
+    DeviceBox* m_controllerDevices = nullptr;
+    DeviceBox* m_actuatorDevices = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_close = nullptr;
+    // "Testen" and "Adresse lernen" on the installation's bus.
+    FunctionBusTools* m_busTools = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "control.h"
 // The bus tools of the windows against the bus simulator: "Testen" and "Adresse lernen" in the
 // function editor, "Funktion testen" and "Busgeräte suchen" in the main window's popup menu. Every
 // wait runs the event loop, as the windows do: nothing blocks, and the result shows in the window.
@@ -70,7 +71,10 @@ private:
     MainWindow& w() { return m_startup->mainWindow(); }
     Program& program() { return m_startup->program(); }
     FunctionEditor& editor() { return *program().functionEditor; }
-    FunctionBusTools& tools() { return *editor().busTools; }
+    QPushButton* testButton() { return control<QPushButton>(editor(), u"test"_s); }
+    QSpinBox* testLevel() { return control<QSpinBox>(editor(), u"testLevel"_s); }
+    QPushButton* learnButton() { return control<QPushButton>(editor(), u"learn"_s); }
+    QLabel* busStatus() { return control<QLabel>(editor(), u"busStatus"_s); }
     // Runs script while the editor is open on row (a new function when row is -1), then closes it.
     void whileEditing(int row, const std::function<void()>& script);
 
@@ -131,24 +135,23 @@ void BusWindowsTest::editorTestsTheFunctionAsTyped()
 {
     // SWITCH_1 at 01.12, its address changed in the field but not saved: the test uses the field.
     whileEditing(0, [this] {
-        editor().edAddress->setText(u"7.15"_s);
-        tools().btnTest->click();
-        QTRY_VERIFY_WITH_TIMEOUT(tools().lblBusStatus->text().contains(u"bestätigt"), Patience);
-        QCOMPARE(tools().lblBusStatus->text(), u"Vom Bus bestätigt: Licht/Schalter 7.15 eingeschaltet"_s);
+        control<QLineEdit>(editor(), u"address"_s)->setText(u"7.15"_s);
+        testButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(busStatus()->text().contains(u"bestätigt"), Patience);
+        QCOMPARE(busStatus()->text(), u"Vom Bus bestätigt: Licht/Schalter 7.15 eingeschaltet"_s);
         // The next press switches off.
-        tools().btnTest->click();
-        QTRY_VERIFY_WITH_TIMEOUT(tools().lblBusStatus->text().contains(u"7.15 ausgeschaltet"), Patience);
+        testButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(busStatus()->text().contains(u"7.15 ausgeschaltet"), Patience);
         // A dimmer goes to the level chosen beside the button.
-        editor().btnDimmer->click();
-        QVERIFY(tools().edLevel->isVisibleTo(&editor()));
-        tools().edLevel->setValue(73);
-        tools().btnTest->click();
-        QTRY_VERIFY_WITH_TIMEOUT(tools().lblBusStatus->text().contains(u"Dimmer 7.15 auf 73 % gedimmt"),
-                                 Patience);
+        control<QToolButton>(editor(), u"dimmerKind"_s)->click();
+        QVERIFY(testLevel()->isVisibleTo(&editor()));
+        testLevel()->setValue(73);
+        testButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(busStatus()->text().contains(u"Dimmer 7.15 auf 73 % gedimmt"), Patience);
         // An address that is not valid is shown, nothing is sent.
-        editor().edAddress->setText(u"12.34"_s);
-        tools().btnTest->click();
-        QCOMPARE(tools().lblBusStatus->text(), u"Adresse muss zwischen 0.1 und 10.15 liegen!"_s);
+        control<QLineEdit>(editor(), u"address"_s)->setText(u"12.34"_s);
+        testButton()->click();
+        QCOMPARE(busStatus()->text(), u"Adresse muss zwischen 0.1 und 10.15 liegen!"_s);
     });
     QCOMPARE(m_sim.frames(), (QByteArrayList{"*1*1*0715##", "*1*0*0715##", "*#1*0715*#1*173*255##"}));
     // Nothing was saved.
@@ -161,8 +164,8 @@ void BusWindowsTest::editorTestsTheSceneOfALabelledGroup()
     program().openHab.groupLabels.insert(u"Erdgeschoss"_s, u"Unten"_s);
     // GROUP_12, the scene of Erdgeschoss, whose members include SWITCH_1 at 01.12.
     whileEditing(11, [this] {
-        QCOMPARE(editor().cbGroupScene->currentText(), u"Unten"_s);
-        tools().btnTest->click();
+        QCOMPARE(control<QComboBox>(editor(), u"scene"_s)->currentText(), u"Unten"_s);
+        testButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(m_sim.frames().contains("*1*1*0112##"), Patience);
     });
 }
@@ -170,24 +173,24 @@ void BusWindowsTest::editorTestsTheSceneOfALabelledGroup()
 void BusWindowsTest::editorTestReportsRefusalAndCanBeCancelled()
 {
     whileEditing(0, [this] {
-        editor().edAddress->setText(u"9.9"_s);
-        tools().btnTest->click();
-        QTRY_VERIFY_WITH_TIMEOUT(tools().lblBusStatus->text().contains(u"abgelehnt"), Patience);
-        QCOMPARE(tools().lblBusStatus->text(), u"Der Befehl *1*1*99## wurde vom Bus abgelehnt."_s);
+        control<QLineEdit>(editor(), u"address"_s)->setText(u"9.9"_s);
+        testButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(busStatus()->text().contains(u"abgelehnt"), Patience);
+        QCOMPARE(busStatus()->text(), u"Der Befehl *1*1*99## wurde vom Bus abgelehnt."_s);
 
         // A server that never answers: the window stays usable and the button cancels.
         QVERIFY(m_sim.setMode(u"silent"_s));
-        tools().btnTest->click();
-        QCOMPARE(tools().btnTest->text(), u"Test abbrechen"_s);
-        QVERIFY(!tools().btnLearn->isEnabled());
+        testButton()->click();
+        QCOMPARE(testButton()->text(), u"Test abbrechen"_s);
+        QVERIFY(!learnButton()->isEnabled());
         // The wait for the server counts its seconds.
         const QString connecting = u"Verbinde mit dem Busserver 127.0.0.1:"_s + QString::number(m_sim.port());
-        QCOMPARE(tools().lblBusStatus->text(), connecting + u" … 0 s"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(tools().lblBusStatus->text(), connecting + u" … 1 s"_s, 3000);
-        tools().btnTest->click();
-        QCOMPARE(tools().lblBusStatus->text(), u"Abgebrochen."_s);
-        QCOMPARE(tools().btnTest->text(), u"Testen"_s);
-        QVERIFY(tools().btnLearn->isEnabled());
+        QCOMPARE(busStatus()->text(), connecting + u" … 0 s"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(busStatus()->text(), connecting + u" … 1 s"_s, 3000);
+        testButton()->click();
+        QCOMPARE(busStatus()->text(), u"Abgebrochen."_s);
+        QCOMPARE(testButton()->text(), u"Testen"_s);
+        QVERIFY(learnButton()->isEnabled());
     });
 }
 
@@ -228,34 +231,38 @@ void BusWindowsTest::editorLearnsFromAKeyPress()
     QFETCH(QString, key);
     QFETCH(int, cen);
     QFETCH(QString, said);
-    const QList<QToolButton*> kinds{editor().btnSwitch, editor().btnDimmer,   editor().btnAutomation,
-                                    editor().btnCEN,    editor().btnScenario, editor().btnGroupScene};
+    const QList<QToolButton*> kinds{control<QToolButton>(editor(), u"switchKind"_s),
+                                    control<QToolButton>(editor(), u"dimmerKind"_s),
+                                    control<QToolButton>(editor(), u"blindKind"_s),
+                                    control<QToolButton>(editor(), u"cenKind"_s),
+                                    control<QToolButton>(editor(), u"scenarioKind"_s),
+                                    control<QToolButton>(editor(), u"groupSceneKind"_s)};
     whileEditing(-1, [&] {
         kinds.at(kind)->click();
-        tools().btnLearn->click();
-        QTRY_VERIFY_WITH_TIMEOUT(tools().lblBusStatus->text().contains(u"Taste"), Patience);
+        learnButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(busStatus()->text().contains(u"Taste"), Patience);
         // Not a second "Abbrechen" beside the editor's own.
-        QCOMPARE(tools().btnLearn->text(), u"Lernen abbrechen"_s);
+        QCOMPARE(learnButton()->text(), u"Lernen abbrechen"_s);
         // A frame of another kind is shown, not used.
         const bool blind = kind == FunctionEntry::Automation;
         QVERIFY(m_sim.event({blind ? "*1*1*0112##" : "*2*1*0114##"}));
         QTRY_COMPARE_WITH_TIMEOUT(
-            tools().lblBusStatus->text(),
+            busStatus()->text(),
             u"Passt nicht zur gewählten Art: "_s +
                 (blind ? u"Licht/Schalter 1.12 eingeschaltet"_s : u"Raffstore/Jalousie 1.14 fährt hoch"_s),
             Patience);
         QVERIFY(m_sim.event({frame}));
-        QTRY_COMPARE_WITH_TIMEOUT(tools().lblBusStatus->text(), u"Gelernt: "_s + said, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(busStatus()->text(), u"Gelernt: "_s + said, Patience);
         QCOMPARE(editor().kind(), kind);
-        QCOMPARE(editor().edAddress->text(), address);
-        QCOMPARE(editor().cbAddressKind->currentIndex(), adrArt);
-        QCOMPARE(editor().cbBus->currentIndex(), bus);
+        QCOMPARE(control<QLineEdit>(editor(), u"address"_s)->text(), address);
+        QCOMPARE(control<QComboBox>(editor(), u"addressKind"_s)->currentIndex(), adrArt);
+        QCOMPARE(control<QComboBox>(editor(), u"bus"_s)->currentIndex(), bus);
         if (!key.isEmpty()) {
-            QCOMPARE(editor().edKey->text(), key);
+            QCOMPARE(control<QLineEdit>(editor(), u"key"_s)->text(), key);
         }
         if (kind == FunctionEntry::CenScene)
-            QCOMPARE(editor().cbCenVariant->currentIndex(), cen);
-        QCOMPARE(tools().btnLearn->text(), u"Adresse lernen"_s);
+            QCOMPARE(control<QComboBox>(editor(), u"cenVariant"_s)->currentIndex(), cen);
+        QCOMPARE(learnButton()->text(), u"Adresse lernen"_s);
     });
 }
 
@@ -265,32 +272,31 @@ void BusWindowsTest::editorWarnsOfTheBusTraps()
 {
     whileEditing(-1, [this] {
         // The stored form, while it differs from what is typed.
-        editor().btnSwitch->click();
-        editor().edAddress->setText(u"12"_s);
-        QCOMPARE(tools().lblBusStatus->text(), u"Wird gespeichert als 1.2"_s);
-        editor().edAddress->setText(u"7.15"_s);
-        QCOMPARE(tools().lblBusStatus->text(), u"Wird gespeichert als 07.15"_s);
-        editor().edAddress->setText(u"07.15"_s);
-        QCOMPARE(tools().lblBusStatus->text(), QString());
-        editor().btnCEN->click();
-        editor().edLabel->setText(u"Abend"_s);
-        editor().edAddress->setText(u"1.5"_s);
-        editor().edKey->setText(u"40"_s);
-        QCOMPARE(tools().lblBusStatus->text(),
-                 u"\"Abend\": Der Bus kennt nur die CEN-Tasten 0 bis 31, nicht 40."_s);
+        control<QToolButton>(editor(), u"switchKind"_s)->click();
+        control<QLineEdit>(editor(), u"address"_s)->setText(u"12"_s);
+        QCOMPARE(busStatus()->text(), u"Wird gespeichert als 1.2"_s);
+        control<QLineEdit>(editor(), u"address"_s)->setText(u"7.15"_s);
+        QCOMPARE(busStatus()->text(), u"Wird gespeichert als 07.15"_s);
+        control<QLineEdit>(editor(), u"address"_s)->setText(u"07.15"_s);
+        QCOMPARE(busStatus()->text(), QString());
+        control<QToolButton>(editor(), u"cenKind"_s)->click();
+        control<QLineEdit>(editor(), u"label"_s)->setText(u"Abend"_s);
+        control<QLineEdit>(editor(), u"address"_s)->setText(u"1.5"_s);
+        control<QLineEdit>(editor(), u"key"_s)->setText(u"40"_s);
+        QCOMPARE(busStatus()->text(), u"\"Abend\": Der Bus kennt nur die CEN-Tasten 0 bis 31, nicht 40."_s);
         // As a CEN+ key: "2" and 1.5 is what the bus reads as light 2.15.
-        editor().cbCenVariant->setCurrentIndex(1);
-        QCOMPARE(tools().lblBusStatus->text(),
+        control<QComboBox>(editor(), u"cenVariant"_s)->setCurrentIndex(1);
+        QCOMPARE(busStatus()->text(),
                  u"\"Abend\": Die CEN+-Taste hat dieselbe Busadresse wie SWITCH_2 \"Terrasse\"."_s);
-        editor().edAddress->setText(u"1.6"_s);
-        QCOMPARE(tools().lblBusStatus->text(), QString());
-        editor().btnSwitch->click();
-        editor().cbAddressKind->setCurrentIndex(1);
-        editor().edAddress->setText(u"9"_s);
-        QCOMPARE(tools().lblBusStatus->text(),
+        control<QLineEdit>(editor(), u"address"_s)->setText(u"1.6"_s);
+        QCOMPARE(busStatus()->text(), QString());
+        control<QToolButton>(editor(), u"switchKind"_s)->click();
+        control<QComboBox>(editor(), u"addressKind"_s)->setCurrentIndex(1);
+        control<QLineEdit>(editor(), u"address"_s)->setText(u"9"_s);
+        QCOMPARE(busStatus()->text(),
                  u"\"Abend\" schaltet Bereich 9, doch keine Funktion des Projekts gehört dazu."_s);
         // Saving is not refused.
-        editor().btnSave->click();
+        control<QPushButton>(editor(), u"save"_s)->click();
         QVERIFY(!editor().isVisible());
     });
     QCOMPARE(w().items().count(), 15);

@@ -1,4 +1,5 @@
 #include "bus/busaddress.h"
+#include "control.h"
 #include "functionlistgenerator.h"
 #include "model/functionlist.h"
 #include "model/language.h"
@@ -97,7 +98,7 @@ bool EditorSaveLoadTest::saveUnchanged(int row)
 {
     bool saved = false;
     QTimer::singleShot(0, &m_item, [this, &saved] {
-        m_item.btnSave->click();
+        control<QPushButton>(m_item, u"save"_s)->click();
         saved = !m_item.isVisible();
         if (!saved)
             m_item.reject();

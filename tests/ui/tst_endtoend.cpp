@@ -126,7 +126,7 @@ private:
 // One function as the user enters it in the function editor.
 struct FunctionInput
 {
-    QToolButton* FunctionEditor::*kindButton;
+    QString kindButton; // the object name of the kind's button
     QString label;
     QString address;
     QString key;
@@ -219,12 +219,12 @@ void EndToEndTest::addGroup(const QString& name)
         item, [this, item] { item->doAdd(w().project()); },
         [item, groups] {
             whileOpen(
-                groups, [item] { item->btnGroups->click(); },
+                groups, [item] { control<QPushButton>(*item, u"editGroups"_s)->click(); },
                 [groups] {
                     control<QPushButton>(*groups, u"add"_s)->click();
                     control<QPushButton>(*groups, u"save"_s)->click();
                 });
-            item->btnClose->click();
+            control<QPushButton>(*item, u"close"_s)->click();
         });
     QVERIFY(program().openHab.groupNames.contains(name));
     QCOMPARE(m_prompts.shown, QStringList{u"prompt: Gruppe hinzufügen / Gruppenbezeichnung"_s});
@@ -238,14 +238,14 @@ void EndToEndTest::addFunction(const FunctionInput& input)
     whileOpen(
         item, [this] { w().btnAddItem->click(); },
         [item, &input] {
-            (item->*input.kindButton)->click();
-            item->edLabel->setText(input.label);
-            item->tsVoice->setChecked(input.voice);
-            item->edAddress->setText(input.address);
-            item->edKey->setText(input.key);
-            for (int row = 0; row < item->lbGroups->count(); ++row)
-                item->lbGroups->item(row)->setCheckState(Qt::Checked);
-            item->btnSave->click();
+            control<QToolButton>(*item, input.kindButton)->click();
+            control<QLineEdit>(*item, u"label"_s)->setText(input.label);
+            control<ToggleSwitch>(*item, u"voice"_s)->setChecked(input.voice);
+            control<QLineEdit>(*item, u"address"_s)->setText(input.address);
+            control<QLineEdit>(*item, u"key"_s)->setText(input.key);
+            for (int row = 0; row < control<QListWidget>(*item, u"groups"_s)->count(); ++row)
+                control<QListWidget>(*item, u"groups"_s)->item(row)->setCheckState(Qt::Checked);
+            control<QPushButton>(*item, u"save"_s)->click();
         });
     QCOMPARE(m_prompts.shown, QStringList());
     QCOMPARE(w().items().count(), rows + 1);
@@ -258,11 +258,12 @@ void EndToEndTest::addGroupScene(const QString& group)
     whileOpen(
         item, [this] { w().btnAddItem->click(); },
         [item, &group] {
-            item->btnGroupScene->click();
-            item->edLabel->setText(u"Alles im "_s + group);
-            item->tsVoice->setChecked(true);
-            item->cbGroupScene->setCurrentIndex(item->cbGroupScene->findText(group));
-            item->btnSave->click();
+            control<QToolButton>(*item, u"groupSceneKind"_s)->click();
+            control<QLineEdit>(*item, u"label"_s)->setText(u"Alles im "_s + group);
+            control<ToggleSwitch>(*item, u"voice"_s)->setChecked(true);
+            control<QComboBox>(*item, u"scene"_s)
+                ->setCurrentIndex(control<QComboBox>(*item, u"scene"_s)->findText(group));
+            control<QPushButton>(*item, u"save"_s)->click();
         });
     QCOMPARE(m_prompts.shown, QStringList());
     QCOMPARE(w().items().entries().constLast().kind, int(FunctionEntry::GroupScene));
@@ -337,11 +338,11 @@ void EndToEndTest::projectToGatewayAndBack()
 {
     createProject();
     addGroup(u"Erdgeschoss"_s);
-    addFunction({&FunctionEditor::btnSwitch, u"Küche"_s, u"1.12"_s, {}, true});
-    addFunction({&FunctionEditor::btnDimmer, u"Esszimmer"_s, u"1.13"_s, {}, false});
-    addFunction({&FunctionEditor::btnAutomation, u"Wohnzimmer Jalousie"_s, u"2.1"_s, {}, true});
-    addFunction({&FunctionEditor::btnCEN, u"Szene Abend"_s, u"1.15"_s, u"1"_s, true});
-    addFunction({&FunctionEditor::btnScenario, u"Kino"_s, u"0.5"_s, u"3"_s, false});
+    addFunction({u"switchKind"_s, u"Küche"_s, u"1.12"_s, {}, true});
+    addFunction({u"dimmerKind"_s, u"Esszimmer"_s, u"1.13"_s, {}, false});
+    addFunction({u"blindKind"_s, u"Wohnzimmer Jalousie"_s, u"2.1"_s, {}, true});
+    addFunction({u"cenKind"_s, u"Szene Abend"_s, u"1.15"_s, u"1"_s, true});
+    addFunction({u"scenarioKind"_s, u"Kino"_s, u"0.5"_s, u"3"_s, false});
     addGroupScene(u"Erdgeschoss"_s);
     QList<int> kinds;
     for (const FunctionEntry& entry : w().items().entries())

@@ -120,6 +120,12 @@ private:
     void edit(int row, const std::function<void()>& script);
     void check(const QString& group);
     QToolButton* kindButton(int kind) const;
+    QToolButton* kindButton(const QString& name) const { return control<QToolButton>(*m_item, name); }
+    QLineEdit* field(const QString& name) const { return control<QLineEdit>(*m_item, name); }
+    QPushButton* button(const QString& name) const { return control<QPushButton>(*m_item, name); }
+    QComboBox* choice(const QString& name) const { return control<QComboBox>(*m_item, name); }
+    ToggleSwitch* toggle(const QString& name) const { return control<ToggleSwitch>(*m_item, name); }
+    QListWidget* groupList() const { return control<QListWidget>(*m_item, u"groups"_s); }
     QString projectFile(const QString& name) const { return m_stack->openHab().projectPath + name; }
     QMap<QString, QByteArray> files() const;
     QString items() const { return QString::fromUtf8(readBytes(projectFile(u"bticino.items"_s))); }
@@ -186,16 +192,17 @@ void FunctionEditorTest::edit(int row, const std::function<void()>& script)
 
 void FunctionEditorTest::check(const QString& group)
 {
-    const QList<QListWidgetItem*> found = m_item->lbGroups->findItems(group, Qt::MatchExactly);
+    const QList<QListWidgetItem*> found = groupList()->findItems(group, Qt::MatchExactly);
     QVERIFY2(found.size() == 1, qPrintable(group));
     found.constFirst()->setCheckState(Qt::Checked);
 }
 
 QToolButton* FunctionEditorTest::kindButton(int kind) const
 {
-    QToolButton* const buttons[] = {m_item->btnSwitch, m_item->btnDimmer,   m_item->btnAutomation,
-                                    m_item->btnCEN,    m_item->btnScenario, m_item->btnGroupScene};
-    return buttons[kind];
+    // In the order of FunctionEntry::Kind.
+    static const QString names[] = {u"switchKind"_s, u"dimmerKind"_s,   u"blindKind"_s,
+                                    u"cenKind"_s,    u"scenarioKind"_s, u"groupSceneKind"_s};
+    return kindButton(names[kind]);
 }
 
 QMap<QString, QByteArray> FunctionEditorTest::files() const
@@ -210,13 +217,13 @@ void FunctionEditorTest::addSwitch()
 {
     QString title;
     add([&] {
-        title = m_item->lblTitle->text();
-        m_item->btnSwitch->click();
-        m_item->edLabel->setText(u"Küche"_s);
-        m_item->edAddress->setText(u"1.12"_s);
-        m_item->tsVoice->setChecked(true);
+        title = control<QLabel>(*m_item, u"title"_s)->text();
+        kindButton(u"switchKind"_s)->click();
+        field(u"label"_s)->setText(u"Küche"_s);
+        field(u"address"_s)->setText(u"1.12"_s);
+        toggle(u"voice"_s)->setChecked(true);
         check(u"Erdgeschoss"_s);
-        m_item->btnSave->click();
+        button(u"save"_s)->click();
         QVERIFY(!m_item->isVisible());
     });
 
@@ -231,7 +238,7 @@ void FunctionEditorTest::addSwitch()
     QCOMPARE(row.groups, u"Erdgeschoss"_s);
     QCOMPARE(row.key, QString());
     QCOMPARE(row.alias, u"SWITCH_15"_s);
-    QCOMPARE(m_item->edAddress->text(), u"01.12"_s);
+    QCOMPARE(field(u"address"_s)->text(), u"01.12"_s);
     QVERIFY(items().contains(u"Switch SWITCH_15 \"Küche\" <light> (Erdgeschoss) [\"Lighting\"] "
                              "{bticino=\"if=webserver;who=1;what=0;where=0112\"}\r\n"_s));
 }
@@ -239,22 +246,22 @@ void FunctionEditorTest::addSwitch()
 void FunctionEditorTest::addStartsFromTheDefaults()
 {
     add([&] {
-        m_item->btnAutomation->click();
-        m_item->edLabel->setText(u"Markise"_s);
-        m_item->edAddress->setText(u"2.1"_s);
-        m_item->tsHome->setChecked(true);
-        m_item->btnSave->click();
+        kindButton(u"blindKind"_s)->click();
+        field(u"label"_s)->setText(u"Markise"_s);
+        field(u"address"_s)->setText(u"2.1"_s);
+        toggle(u"home"_s)->setChecked(true);
+        button(u"save"_s)->click();
     });
     bool fresh = false;
     add([&] {
-        fresh = m_item->edLabel->text().isEmpty() && m_item->edAddress->text() == u"0.0"_s &&
-                m_item->edKey->text().isEmpty() && m_item->cbAddressKind->currentIndex() == 0 &&
-                m_item->cbBus->currentIndex() == 0 && entryTexts(m_item->lbGroups, Qt::Checked).isEmpty();
+        fresh = field(u"label"_s)->text().isEmpty() && field(u"address"_s)->text() == u"0.0"_s &&
+                field(u"key"_s)->text().isEmpty() && choice(u"addressKind"_s)->currentIndex() == 0 &&
+                choice(u"bus"_s)->currentIndex() == 0 && entryTexts(groupList(), Qt::Checked).isEmpty();
         // Not the blind with Siri/Home that was added before.
         QCOMPARE(m_item->kind(), int(FunctionEntry::Switch));
-        QVERIFY(m_item->tsVoice->isChecked());
-        QVERIFY(!m_item->tsHome->isChecked());
-        QVERIFY(!m_item->tsReverse->isChecked());
+        QVERIFY(toggle(u"voice"_s)->isChecked());
+        QVERIFY(!toggle(u"home"_s)->isChecked());
+        QVERIFY(!toggle(u"reverse"_s)->isChecked());
     });
     QVERIFY(fresh);
     QCOMPARE(lv().at(demoRows).voice, FunctionEntry::Voice::Home);
@@ -285,13 +292,13 @@ void FunctionEditorTest::blindVoiceAssistant()
 
     bool shown = false;
     add([&] {
-        m_item->btnAutomation->click();
-        m_item->edLabel->setText(u"Markise"_s);
-        m_item->edAddress->setText(u"2.1"_s);
-        m_item->tsHome->setChecked(home);
-        m_item->tsVoice->setChecked(voice);
-        shown = m_item->tsHome->isVisible();
-        m_item->btnSave->click();
+        kindButton(u"blindKind"_s)->click();
+        field(u"label"_s)->setText(u"Markise"_s);
+        field(u"address"_s)->setText(u"2.1"_s);
+        toggle(u"home"_s)->setChecked(home);
+        toggle(u"voice"_s)->setChecked(voice);
+        shown = toggle(u"home"_s)->isVisible();
+        button(u"save"_s)->click();
     });
 
     QCOMPARE(shown, homeShown);
@@ -335,16 +342,16 @@ void FunctionEditorTest::voiceHint()
 
     m_stack->language().loadLanguage(language);
     add([&] {
-        m_item->tsHome->setChecked(home);
+        toggle(u"home"_s)->setChecked(home);
         kindButton(kind)->click();
         QCOMPARE(m_item->kind(), kind);
-        QTest::keyClicks(m_item->edLabel, u"Flur EG"_s);
-        QCOMPARE(m_item->lblVoiceHint->text(), hint);
-        QVERIFY(m_item->lblVoiceHint->isVisible());
-        QCOMPARE(m_item->tsHome->isVisible(), homeShown);
-        m_item->tsVoice->setChecked(false);
-        QVERIFY(!m_item->lblVoiceHint->isVisible());
-        QVERIFY(!m_item->tsHome->isVisible());
+        QTest::keyClicks(field(u"label"_s), u"Flur EG"_s);
+        QCOMPARE(control<QLabel>(*m_item, u"voiceHint"_s)->text(), hint);
+        QVERIFY(control<QLabel>(*m_item, u"voiceHint"_s)->isVisible());
+        QCOMPARE(toggle(u"home"_s)->isVisible(), homeShown);
+        toggle(u"voice"_s)->setChecked(false);
+        QVERIFY(!control<QLabel>(*m_item, u"voiceHint"_s)->isVisible());
+        QVERIFY(!toggle(u"home"_s)->isVisible());
     });
 }
 
@@ -378,14 +385,14 @@ void FunctionEditorTest::keyLimits()
 
     bool stayedOpen = false;
     add([&] {
-        (kind == 3 ? m_item->btnCEN : m_item->btnScenario)->click();
-        QVERIFY(m_item->edKey->isVisible());
-        QCOMPARE(m_item->cbCenVariant->isVisible(), kind == 3);
-        m_item->edLabel->setText(u"Szene"_s);
-        m_item->edAddress->setText(u"1.15"_s);
-        m_item->edKey->setText(key);
-        m_item->cbCenVariant->setCurrentIndex(cen);
-        m_item->btnSave->click();
+        (kind == 3 ? kindButton(u"cenKind"_s) : kindButton(u"scenarioKind"_s))->click();
+        QVERIFY(field(u"key"_s)->isVisible());
+        QCOMPARE(choice(u"cenVariant"_s)->isVisible(), kind == 3);
+        field(u"label"_s)->setText(u"Szene"_s);
+        field(u"address"_s)->setText(u"1.15"_s);
+        field(u"key"_s)->setText(key);
+        choice(u"cenVariant"_s)->setCurrentIndex(cen);
+        button(u"save"_s)->click();
         stayedOpen = m_item->isVisible();
     });
 
@@ -405,45 +412,45 @@ void FunctionEditorTest::keyLimits()
 void FunctionEditorTest::addressKindPlaceholders()
 {
     add([&] {
-        m_item->btnSwitch->click();
-        QCOMPARE(m_item->cbAddressKind->count(), 4);
-        QCOMPARE(m_item->cbAddressKind->itemText(2), u"Gruppe (GR)"_s);
-        m_item->cbAddressKind->setCurrentIndex(1);
-        QCOMPARE(m_item->edAddress->text(), u"0"_s);
-        m_item->cbAddressKind->setCurrentIndex(0);
-        QCOMPARE(m_item->edAddress->text(), u"0.0"_s);
-        m_item->cbAddressKind->setCurrentIndex(2);
-        QCOMPARE(m_item->edAddress->text(), u"0"_s);
-        m_item->edAddress->setText(u"12"_s);
-        m_item->cbAddressKind->setCurrentIndex(0);
-        QCOMPARE(m_item->edAddress->text(), u"12"_s);
-        m_item->edAddress->setText(u"0"_s);
-        m_item->cbAddressKind->setCurrentIndex(2);
+        kindButton(u"switchKind"_s)->click();
+        QCOMPARE(choice(u"addressKind"_s)->count(), 4);
+        QCOMPARE(choice(u"addressKind"_s)->itemText(2), u"Gruppe (GR)"_s);
+        choice(u"addressKind"_s)->setCurrentIndex(1);
+        QCOMPARE(field(u"address"_s)->text(), u"0"_s);
+        choice(u"addressKind"_s)->setCurrentIndex(0);
+        QCOMPARE(field(u"address"_s)->text(), u"0.0"_s);
+        choice(u"addressKind"_s)->setCurrentIndex(2);
+        QCOMPARE(field(u"address"_s)->text(), u"0"_s);
+        field(u"address"_s)->setText(u"12"_s);
+        choice(u"addressKind"_s)->setCurrentIndex(0);
+        QCOMPARE(field(u"address"_s)->text(), u"12"_s);
+        field(u"address"_s)->setText(u"0"_s);
+        choice(u"addressKind"_s)->setCurrentIndex(2);
 
-        m_item->btnCEN->click();
-        QCOMPARE(m_item->cbAddressKind->count(), 1);
-        QCOMPARE(m_item->cbAddressKind->currentIndex(), 0);
-        QCOMPARE(m_item->edAddress->text(), u"0.0"_s);
-        m_item->btnDimmer->click();
-        QCOMPARE(m_item->cbAddressKind->count(), 4);
-        QCOMPARE(m_item->cbAddressKind->currentIndex(), 0);
+        kindButton(u"cenKind"_s)->click();
+        QCOMPARE(choice(u"addressKind"_s)->count(), 1);
+        QCOMPARE(choice(u"addressKind"_s)->currentIndex(), 0);
+        QCOMPARE(field(u"address"_s)->text(), u"0.0"_s);
+        kindButton(u"dimmerKind"_s)->click();
+        QCOMPARE(choice(u"addressKind"_s)->count(), 4);
+        QCOMPARE(choice(u"addressKind"_s)->currentIndex(), 0);
 
-        m_item->cbAddressKind->setCurrentIndex(3);
-        QVERIFY(!m_item->edAddress->isVisible());
-        m_item->cbAddressKind->setCurrentIndex(1);
-        QVERIFY(m_item->edAddress->isVisible());
+        choice(u"addressKind"_s)->setCurrentIndex(3);
+        QVERIFY(!field(u"address"_s)->isVisible());
+        choice(u"addressKind"_s)->setCurrentIndex(1);
+        QVERIFY(field(u"address"_s)->isVisible());
     });
 }
 
 void FunctionEditorTest::generalStoresZero()
 {
     add([&] {
-        m_item->btnSwitch->click();
-        m_item->edLabel->setText(u"Alles"_s);
-        m_item->edAddress->setText(u"7.7"_s);
-        m_item->cbAddressKind->setCurrentIndex(3);
-        m_item->cbBus->setCurrentIndex(3);
-        m_item->btnSave->click();
+        kindButton(u"switchKind"_s)->click();
+        field(u"label"_s)->setText(u"Alles"_s);
+        field(u"address"_s)->setText(u"7.7"_s);
+        choice(u"addressKind"_s)->setCurrentIndex(3);
+        choice(u"bus"_s)->setCurrentIndex(3);
+        button(u"save"_s)->click();
     });
 
     QCOMPARE(Vocabulary::addressText(lv().at(demoRows)), u"0 (3)"_s);
@@ -479,12 +486,12 @@ void FunctionEditorTest::labelRules()
 
     const QMap<QString, QByteArray> before = files();
     add([&] {
-        m_item->btnSwitch->click();
-        m_item->edLabel->setText(label);
-        m_item->edAddress->setText(u"1.12"_s);
-        m_item->btnSave->click();
+        kindButton(u"switchKind"_s)->click();
+        field(u"label"_s)->setText(label);
+        field(u"address"_s)->setText(u"1.12"_s);
+        button(u"save"_s)->click();
         QCOMPARE(m_item->isVisible(), !error.isEmpty());
-        QCOMPARE(m_item->edLabel->text(), label);
+        QCOMPARE(field(u"label"_s)->text(), label);
     });
 
     if (error.isEmpty()) {
@@ -528,12 +535,12 @@ void FunctionEditorTest::savingAnUnchangedRowKeepsIt()
     expected.address = storedAddress;
     QString title;
     edit(row, [&] {
-        title = m_item->lblTitle->text();
+        title = control<QLabel>(*m_item, u"title"_s)->text();
         QCOMPARE(m_item->kind(), expected.kind);
-        QCOMPARE(m_item->edLabel->text(), expected.label);
-        QCOMPARE(m_item->edAddress->text(), shownAddress);
-        QCOMPARE(m_item->cbAddressKind->currentIndex(), shownAddressKind);
-        m_item->btnSave->click();
+        QCOMPARE(field(u"label"_s)->text(), expected.label);
+        QCOMPARE(field(u"address"_s)->text(), shownAddress);
+        QCOMPARE(choice(u"addressKind"_s)->currentIndex(), shownAddressKind);
+        button(u"save"_s)->click();
         QVERIFY(!m_item->isVisible());
     });
 
@@ -554,9 +561,9 @@ void FunctionEditorTest::editMarksExactGroupNames()
     QStringList checked;
     QStringList scenes;
     edit(terrasse, [&] {
-        checked = entryTexts(m_item->lbGroups, Qt::Checked);
-        for (int entry = 0; entry < m_item->cbGroupScene->count(); ++entry)
-            scenes << m_item->cbGroupScene->itemText(entry);
+        checked = entryTexts(groupList(), Qt::Checked);
+        for (int entry = 0; entry < choice(u"scene"_s)->count(); ++entry)
+            scenes << choice(u"scene"_s)->itemText(entry);
     });
 
     QCOMPARE(checked, QStringList({u"11"_s, u"Erdgeschoss"_s, u"Weinkeller"_s}));
@@ -575,18 +582,18 @@ void FunctionEditorTest::groupsShowTheirLabels()
 
     QStringList checked;
     edit(terrasse, [&] {
-        checked = entryTexts(m_item->lbGroups, Qt::Checked);
-        m_item->lbGroups->findItems(u"Keller"_s, Qt::MatchExactly).constFirst()->setCheckState(Qt::Checked);
-        m_item->btnSave->click();
+        checked = entryTexts(groupList(), Qt::Checked);
+        groupList()->findItems(u"Keller"_s, Qt::MatchExactly).constFirst()->setCheckState(Qt::Checked);
+        button(u"save"_s)->click();
     });
     QCOMPARE(checked, QStringList{u"Küche"_s});
     QCOMPARE(lv().at(terrasse).groups, u"Kueche, Keller"_s);
 
     QString scene;
     edit(erdgeschossScene, [&] {
-        m_item->cbGroupScene->setCurrentIndex(m_item->cbGroupScene->findText(u"EG Süd"_s));
-        scene = m_item->cbGroupScene->currentText();
-        m_item->btnSave->click();
+        choice(u"scene"_s)->setCurrentIndex(choice(u"scene"_s)->findText(u"EG Süd"_s));
+        scene = choice(u"scene"_s)->currentText();
+        button(u"save"_s)->click();
     });
     QCOMPARE(scene, u"EG Süd"_s);
     QCOMPARE(lv().at(erdgeschossScene).groups, u"Erdgeschoss"_s);
@@ -599,9 +606,9 @@ void FunctionEditorTest::sceneWhoseGroupVanished()
     bool stayedOpen = false;
     edit(erdgeschossScene, [&] {
         QCOMPARE(m_item->kind(), int(FunctionEntry::GroupScene));
-        QCOMPARE(m_item->cbGroupScene->currentIndex(), -1);
-        QVERIFY(!m_item->tsReverse->isVisible());
-        m_item->btnSave->click();
+        QCOMPARE(choice(u"scene"_s)->currentIndex(), -1);
+        QVERIFY(!toggle(u"reverse"_s)->isVisible());
+        button(u"save"_s)->click();
         stayedOpen = m_item->isVisible();
     });
 
@@ -640,8 +647,8 @@ void FunctionEditorTest::sceneGroupExactSpellingFirst()
 
     QString shown;
     edit(erdgeschossScene, [&] {
-        shown = m_item->cbGroupScene->currentText();
-        m_item->btnSave->click();
+        shown = choice(u"scene"_s)->currentText();
+        button(u"save"_s)->click();
     });
     QCOMPARE(shown, selected);
     QCOMPARE(lv().at(erdgeschossScene).groups, selected);
@@ -673,20 +680,22 @@ void FunctionEditorTest::individualScene()
     QFETCH(QString, itemLine);
 
     add([&] {
-        m_item->btnGroupScene->click();
-        QVERIFY(m_item->gbGroupScene->isVisible());
-        QVERIFY(!m_item->gbAddress->isVisible());
-        QVERIFY(!m_item->gbScenes->isVisible());
-        for (DeviceBox* box :
-             {m_item->gbActuator, m_item->gbDimmer, m_item->gbController, m_item->gbScenario})
+        kindButton(u"groupSceneKind"_s)->click();
+        QVERIFY(control<QGroupBox>(*m_item, u"sceneBox"_s)->isVisible());
+        QVERIFY(!control<QGroupBox>(*m_item, u"addressBox"_s)->isVisible());
+        QVERIFY(!control<QGroupBox>(*m_item, u"membershipBox"_s)->isVisible());
+        for (DeviceBox* box : {control<DeviceBox>(*m_item, u"actuatorDevices"_s),
+                               control<DeviceBox>(*m_item, u"dimmerDevices"_s),
+                               control<DeviceBox>(*m_item, u"controllerDevices"_s),
+                               control<DeviceBox>(*m_item, u"scenarioDevices"_s)})
             QVERIFY(!box->isVisible());
-        QCOMPARE(m_item->cbGroupScene->currentIndex(), 0);
-        QVERIFY(!m_item->tsReverse->isVisible());
-        m_item->cbGroupScene->setCurrentIndex(sceneEntry);
-        QCOMPARE(m_item->tsReverse->isVisible(), sceneEntry > 0);
-        m_item->tsReverse->setChecked(reverse);
-        m_item->edLabel->setText(u"Szene"_s);
-        m_item->btnSave->click();
+        QCOMPARE(choice(u"scene"_s)->currentIndex(), 0);
+        QVERIFY(!toggle(u"reverse"_s)->isVisible());
+        choice(u"scene"_s)->setCurrentIndex(sceneEntry);
+        QCOMPARE(toggle(u"reverse"_s)->isVisible(), sceneEntry > 0);
+        toggle(u"reverse"_s)->setChecked(reverse);
+        field(u"label"_s)->setText(u"Szene"_s);
+        button(u"save"_s)->click();
     });
 
     const FunctionEntry& row = lv().at(demoRows);
@@ -716,14 +725,14 @@ void FunctionEditorTest::scenarioKindsFollowTheSetting()
     start();
     const FunctionEntry before = lv().at(szeneAbend);
     edit(szeneAbend, [&] {
-        QCOMPARE(m_item->btnCEN->isVisible(), offered);
-        QCOMPARE(m_item->btnScenario->isVisible(), offered);
-        QVERIFY(m_item->btnGroupScene->isVisible());
+        QCOMPARE(kindButton(u"cenKind"_s)->isVisible(), offered);
+        QCOMPARE(kindButton(u"scenarioKind"_s)->isVisible(), offered);
+        QVERIFY(kindButton(u"groupSceneKind"_s)->isVisible());
         QCOMPARE(m_item->kind(), int(FunctionEntry::CenScene));
-        QVERIFY(m_item->gbController->isVisible());
-        QCOMPARE(m_item->gbController->caption(),
+        QVERIFY(control<DeviceBox>(*m_item, u"controllerDevices"_s)->isVisible());
+        QCOMPARE(control<DeviceBox>(*m_item, u"controllerDevices"_s)->caption(),
                  u"Funktion schaltet z. B. CEN-Befehle vom MH200 oder MH202"_s);
-        m_item->btnSave->click();
+        button(u"save"_s)->click();
     });
     QCOMPARE(lv().at(szeneAbend), before);
 }
@@ -731,7 +740,7 @@ void FunctionEditorTest::scenarioKindsFollowTheSetting()
 void FunctionEditorTest::aliasesRenumberedAfterADelete()
 {
     lv().removeAt(terrasse);
-    edit(kueche, [&] { m_item->btnSave->click(); });
+    edit(kueche, [&] { button(u"save"_s)->click(); });
 
     QCOMPARE(aliases(lv()), QStringList({u"SWITCH_1"_s, u"SWITCH_2"_s, u"DIMMER_3"_s, u"DIMMER_4"_s,
                                          u"AUTO_5"_s, u"AUTO_6"_s, u"AUTO_7"_s, u"CEN_8"_s, u"CEN_9"_s,
@@ -751,10 +760,10 @@ void FunctionEditorTest::groupEditorChangesReachTheEditor()
     m_prompts.queueText(u"Aussen"_s);
     m_prompts.queueText(u"Keller"_s);
     edit(terrasse, [&] {
-        QCOMPARE(entryTexts(m_item->lbGroups, Qt::Checked), QStringList({u"Erdgeschoss"_s, u"Garten"_s}));
+        QCOMPARE(entryTexts(groupList(), Qt::Checked), QStringList({u"Erdgeschoss"_s, u"Garten"_s}));
         check(u"Obergeschoss"_s);
         whileModal(
-            *m_groups, [this] { m_item->btnGroups->click(); },
+            *m_groups, [this] { button(u"editGroups"_s)->click(); },
             [&] {
                 QListWidget* list = control<QListWidget>(*m_groups, u"groups"_s);
                 list->setCurrentItem(list->findItems(u"Garten"_s, Qt::MatchExactly).constFirst());
@@ -762,11 +771,11 @@ void FunctionEditorTest::groupEditorChangesReachTheEditor()
                 control<QPushButton>(*m_groups, u"add"_s)->click();
                 control<QPushButton>(*m_groups, u"save"_s)->click();
             });
-        listed = entryTexts(m_item->lbGroups);
-        checked = entryTexts(m_item->lbGroups, Qt::Checked);
-        for (int entry = 1; entry < m_item->cbGroupScene->count(); ++entry)
-            scenes << m_item->cbGroupScene->itemText(entry);
-        m_item->btnClose->click();
+        listed = entryTexts(groupList());
+        checked = entryTexts(groupList(), Qt::Checked);
+        for (int entry = 1; entry < choice(u"scene"_s)->count(); ++entry)
+            scenes << choice(u"scene"_s)->itemText(entry);
+        button(u"close"_s)->click();
     });
 
     QCOMPARE(m_stack->openHab().groupNames,
@@ -784,15 +793,15 @@ void FunctionEditorTest::sceneKeepsItsGroupAcrossTheGroupEditor()
 {
     m_prompts.queueText(u"Keller"_s);
     edit(erdgeschossScene, [&] {
-        QCOMPARE(m_item->cbGroupScene->currentText(), u"Erdgeschoss"_s);
+        QCOMPARE(choice(u"scene"_s)->currentText(), u"Erdgeschoss"_s);
         whileModal(
-            *m_groups, [this] { m_item->btnGroups->click(); },
+            *m_groups, [this] { button(u"editGroups"_s)->click(); },
             [&] {
                 control<QPushButton>(*m_groups, u"add"_s)->click();
                 control<QPushButton>(*m_groups, u"save"_s)->click();
             });
-        QCOMPARE(m_item->cbGroupScene->currentText(), u"Erdgeschoss"_s);
-        m_item->btnSave->click();
+        QCOMPARE(choice(u"scene"_s)->currentText(), u"Erdgeschoss"_s);
+        button(u"save"_s)->click();
     });
     QCOMPARE(lv().at(erdgeschossScene).groups, u"Erdgeschoss"_s);
 }
@@ -804,14 +813,14 @@ void FunctionEditorTest::groupEditorAddsACaseVariant()
     QStringList entries;
     edit(terrasse, [&] {
         whileModal(
-            *m_groups, [this] { m_item->btnGroups->click(); },
+            *m_groups, [this] { button(u"editGroups"_s)->click(); },
             [&] {
                 control<QPushButton>(*m_groups, u"add"_s)->click();
                 control<QPushButton>(*m_groups, u"save"_s)->click();
             });
-        entries = entryTexts(m_item->lbGroups);
+        entries = entryTexts(groupList());
         check(u"erdgeschoss"_s);
-        m_item->btnSave->click();
+        button(u"save"_s)->click();
     });
     QVERIFY(entries.contains(u"Erdgeschoss"_s));
     QVERIFY(entries.contains(u"erdgeschoss"_s));
@@ -833,14 +842,14 @@ void FunctionEditorTest::leavingWithoutSavingChangesNothing()
     const QList<FunctionEntry> rows = lv().entries();
     const QMap<QString, QByteArray> before = files();
     edit(kinderzimmer, [&] {
-        m_item->btnDimmer->click();
-        m_item->edLabel->setText(u"Anders"_s);
-        m_item->edAddress->setText(u"9.9"_s);
+        kindButton(u"dimmerKind"_s)->click();
+        field(u"label"_s)->setText(u"Anders"_s);
+        field(u"address"_s)->setText(u"9.9"_s);
         check(u"Garten"_s);
         if (how == 0)
-            m_item->btnClose->click();
+            button(u"close"_s)->click();
         else if (how == 1)
-            QTest::keyClick(m_item->edLabel, Qt::Key_Escape);
+            QTest::keyClick(field(u"label"_s), Qt::Key_Escape);
         else
             m_item->close();
         QVERIFY(!m_item->isVisible());
@@ -853,11 +862,11 @@ void FunctionEditorTest::leavingWithoutSavingChangesNothing()
 void FunctionEditorTest::enterSaves()
 {
     add([&] {
-        m_item->btnSwitch->click();
-        m_item->edAddress->setText(u"1.13"_s);
-        m_item->edLabel->setFocus();
-        QTest::keyClicks(m_item->edLabel, u"Flur"_s);
-        QTest::keyClick(m_item->edLabel, Qt::Key_Return);
+        kindButton(u"switchKind"_s)->click();
+        field(u"address"_s)->setText(u"1.13"_s);
+        field(u"label"_s)->setFocus();
+        QTest::keyClicks(field(u"label"_s), u"Flur"_s);
+        QTest::keyClick(field(u"label"_s), Qt::Key_Return);
         QVERIFY(!m_item->isVisible());
     });
     QCOMPARE(lv().count(), demoRows + 1);
@@ -871,19 +880,19 @@ void FunctionEditorTest::saveFailureIsShown()
     QVERIFY(QDir().mkpath(rules + u"/blocked"_s));
 
     add([&] {
-        m_item->btnSwitch->click();
-        m_item->edLabel->setText(u"Flur"_s);
-        m_item->edAddress->setText(u"1.13"_s);
-        m_item->btnSave->click();
+        kindButton(u"switchKind"_s)->click();
+        field(u"label"_s)->setText(u"Flur"_s);
+        field(u"address"_s)->setText(u"1.13"_s);
+        button(u"save"_s)->click();
         // Nothing of the save reached the project's files, so the list does not have the row
         // either; the editor stays open with what was typed, and saving again once the disk is
         // mended takes it.
         QVERIFY(m_item->isVisible());
-        QCOMPARE(m_item->edLabel->text(), u"Flur"_s);
+        QCOMPARE(field(u"label"_s)->text(), u"Flur"_s);
         QCOMPARE(lv().count(), demoRows);
         QVERIFY(!items().contains(u"\"Flur\""_s));
         QVERIFY(QDir(rules).removeRecursively());
-        m_item->btnSave->click();
+        button(u"save"_s)->click();
         QVERIFY(!m_item->isVisible());
     });
 
@@ -900,38 +909,38 @@ void FunctionEditorTest::saveFailureIsShown()
 void FunctionEditorTest::sessionLeavesWhatTheGeneratorWrites()
 {
     add([&] {
-        m_item->btnDimmer->click();
-        m_item->edLabel->setText(u"Bad"_s);
-        m_item->edAddress->setText(u"4.2"_s);
-        m_item->cbBus->setCurrentIndex(4);
+        kindButton(u"dimmerKind"_s)->click();
+        field(u"label"_s)->setText(u"Bad"_s);
+        field(u"address"_s)->setText(u"4.2"_s);
+        choice(u"bus"_s)->setCurrentIndex(4);
         check(u"Obergeschoss"_s);
-        m_item->btnSave->click();
+        button(u"save"_s)->click();
     });
     edit(markise, [&] {
-        m_item->tsVoice->setChecked(true);
-        m_item->tsHome->setChecked(true);
-        m_item->btnSave->click();
+        toggle(u"voice"_s)->setChecked(true);
+        toggle(u"home"_s)->setChecked(true);
+        button(u"save"_s)->click();
     });
     lv().removeAt(kueche);
     m_prompts.queueText(u"Aussen"_s);
     // Terrasse is the first row now.
     edit(0, [&] {
         whileModal(
-            *m_groups, [this] { m_item->btnGroups->click(); },
+            *m_groups, [this] { button(u"editGroups"_s)->click(); },
             [&] {
                 QListWidget* list = control<QListWidget>(*m_groups, u"groups"_s);
                 list->setCurrentItem(list->findItems(u"Garten"_s, Qt::MatchExactly).constFirst());
                 Q_EMIT list->itemDoubleClicked(list->currentItem());
                 control<QPushButton>(*m_groups, u"save"_s)->click();
             });
-        m_item->btnSave->click();
+        button(u"save"_s)->click();
     });
     add([&] {
-        m_item->btnCEN->click();
-        m_item->edLabel->setText(u"Abend"_s);
-        m_item->edAddress->setText(u"1.15"_s);
-        m_item->edKey->setText(u"7"_s);
-        m_item->btnSave->click();
+        kindButton(u"cenKind"_s)->click();
+        field(u"label"_s)->setText(u"Abend"_s);
+        field(u"address"_s)->setText(u"1.15"_s);
+        field(u"key"_s)->setText(u"7"_s);
+        button(u"save"_s)->click();
     });
     QVERIFY(m_prompts.shown.size() == 1 && m_prompts.allAnswered());
     QCOMPARE(lv().count(), demoRows + 1);

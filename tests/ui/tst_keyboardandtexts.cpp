@@ -187,11 +187,11 @@ void KeyboardAndTextsTest::kindButtonShowsItsFocus()
         QApplication::setActiveWindow(&editor);
         QVERIFY(QTest::qWaitForWindowActive(&editor));
         // The pressed kind: its pressed look alone must not hide where the keyboard is.
-        editor.edLabel->setFocus();
-        const QImage withoutFocus = rendering(editor.btnSwitch);
-        editor.btnSwitch->setFocus();
-        QVERIFY(editor.btnSwitch->hasFocus());
-        QVERIFY(rendering(editor.btnSwitch) != withoutFocus);
+        control<QLineEdit>(editor, u"label"_s)->setFocus();
+        const QImage withoutFocus = rendering(control<QToolButton>(editor, u"switchKind"_s));
+        control<QToolButton>(editor, u"switchKind"_s)->setFocus();
+        QVERIFY(control<QToolButton>(editor, u"switchKind"_s)->hasFocus());
+        QVERIFY(rendering(control<QToolButton>(editor, u"switchKind"_s)) != withoutFocus);
     });
     w().btnAddItem->click();
 }
@@ -212,7 +212,7 @@ void KeyboardAndTextsTest::enterAndF2OpenTheEditor()
     QString edited;
     whenModal([&](QWidget* modal) {
         QCOMPARE(modal, program().functionEditor);
-        edited = program().functionEditor->edLabel->text();
+        edited = control<QLineEdit>(*program().functionEditor, u"label"_s)->text();
     });
     QTest::keyClick(w().lvItems, Qt::Key(key));
     QCOMPARE(edited, w().items().at(1).label);
@@ -283,9 +283,8 @@ void KeyboardAndTextsTest::dialogTabOrders()
     const GroupEditor& groups = *p.groupEditor;
     const FunctionEditor& item = *p.functionEditor;
     const QList<QList<QWidget*>> windows = {
-        QList<QWidget*>{item.btnSwitch, item.btnCEN, item.edLabel, item.tsVoice, item.edAddress,
-                        item.lbGroups, item.btnGroups, item.busTools->btnTest, item.busTools->btnLearn,
-                        item.btnSave, item.btnClose},
+        controls(item, {u"switchKind"_s, u"cenKind"_s, u"label"_s, u"voice"_s, u"address"_s, u"groups"_s,
+                        u"editGroups"_s, u"test"_s, u"learn"_s, u"save"_s, u"close"_s}),
         controls(transfer, {u"address"_s, u"search"_s, u"send"_s, u"receive"_s, u"close"_s}),
         controls(project, {u"name"_s, u"serial"_s, u"sitemapByRooms"_s, u"delete"_s, u"create"_s, u"save"_s,
                            u"cancel"_s}),
@@ -384,13 +383,13 @@ void KeyboardAndTextsTest::captionsFit()
     };
     FunctionEditor& editor = *program().functionEditor;
     whenModal([&](QWidget*) {
-        editor.btnGroupScene->click();
-        QVERIFY(editor.cbGroupScene->count() > 1);
-        editor.cbGroupScene->setCurrentIndex(1);
-        editor.tsReverse->setChecked(true);
-        QVERIFY(fits(editor.tsReverse));
-        editor.tsReverse->setChecked(false);
-        QVERIFY(fits(editor.tsReverse));
+        control<QToolButton>(editor, u"groupSceneKind"_s)->click();
+        QVERIFY(control<QComboBox>(editor, u"scene"_s)->count() > 1);
+        control<QComboBox>(editor, u"scene"_s)->setCurrentIndex(1);
+        control<ToggleSwitch>(editor, u"reverse"_s)->setChecked(true);
+        QVERIFY(fits(control<ToggleSwitch>(editor, u"reverse"_s)));
+        control<ToggleSwitch>(editor, u"reverse"_s)->setChecked(false);
+        QVERIFY(fits(control<ToggleSwitch>(editor, u"reverse"_s)));
     });
     w().btnAddItem->click();
 
@@ -453,14 +452,16 @@ void KeyboardAndTextsTest::editorControlsKeepTheirPlaces()
         const auto place = [&] {
             QCoreApplication::sendPostedEvents();
             editor.layout()->activate();
-            return editor.gbAddress->mapTo(&editor, QPoint(0, 0));
+            return control<QGroupBox>(editor, u"addressBox"_s)->mapTo(&editor, QPoint(0, 0));
         };
         const QPoint before = place();
-        editor.tsVoice->setChecked(!editor.tsVoice->isChecked());
+        control<ToggleSwitch>(editor, u"voice"_s)
+            ->setChecked(!control<ToggleSwitch>(editor, u"voice"_s)->isChecked());
         QCOMPARE(place(), before);
-        editor.tsVoice->setChecked(true);
-        editor.edLabel->setText(u"Ein Name, so lang, dass das Beispiel der Sprachsteuerung darunter auf "
-                                u"mehrere Zeilen umbrechen muss, um ganz zu erscheinen"_s);
+        control<ToggleSwitch>(editor, u"voice"_s)->setChecked(true);
+        control<QLineEdit>(editor, u"label"_s)
+            ->setText(u"Ein Name, so lang, dass das Beispiel der Sprachsteuerung darunter auf "
+                      u"mehrere Zeilen umbrechen muss, um ganz zu erscheinen"_s);
         QCOMPARE(place(), before);
     });
     w().btnAddItem->click();
