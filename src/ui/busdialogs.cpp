@@ -1,6 +1,7 @@
 #include "busdialogs.h"
 
 #include "connectwait.h"
+#include "controlnames.h"
 #include "dialoglook.h"
 #include "functionbustools.h"
 #include "functioneditor.h"
@@ -55,7 +56,7 @@ QVBoxLayout* frame(QDialog* dialog, QLabel*& title, QLabel*& status)
     bold.setBold(true);
     title->setFont(bold);
     status = new QLabel(dialog);
-    status->setObjectName(u"lblBusStatus"_s);
+    status->setObjectName(u"busStatus"_s);
     status->setWordWrap(true);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(16, 14, 16, 14);
@@ -70,14 +71,15 @@ BusTestDialog::BusTestDialog(Program& program, QWidget* parent)
     : QDialog(parent), m_program(program), m_test(new BusTest(this))
 {
     DialogLook::setUp(this, {480, 170});
-    QVBoxLayout* layout = frame(this, m_title, lblBusStatus);
+    QVBoxLayout* layout = frame(this, m_title, m_status);
     layout->addStretch();
-    btnClose = new QPushButton(this);
+    m_close = new QPushButton(this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnClose);
+    buttons->addWidget(m_close);
     layout->addLayout(buttons);
-    connect(btnClose, &QPushButton::clicked, this, [this] {
+    nameControls({{m_close, u"close"}});
+    connect(m_close, &QPushButton::clicked, this, [this] {
         if (m_test->isRunning())
             m_test->cancel();
         else
@@ -85,11 +87,11 @@ BusTestDialog::BusTestDialog(Program& program, QWidget* parent)
     });
     connect(this, &QDialog::finished, m_test, &BusTest::cancel);
     connect(m_test, &BusTest::finished, this, &BusTestDialog::testFinished);
-    m_wait = new ConnectWait(program.language, lblBusStatus, this);
+    m_wait = new ConnectWait(program.language, m_status, this);
     connect(m_test, &BusTest::acknowledged, this, [this](const QByteArray& frame) {
         m_wait->stop();
-        lblBusStatus->setText(
-            testResultText(m_program.language, BusError::None, QString::fromLatin1(frame), m_iType));
+        m_status->setText(
+            testResultText(m_program.language, BusError::None, QString::fromLatin1(frame), m_kind));
     });
 }
 
@@ -97,11 +99,11 @@ void BusTestDialog::run(int row)
 {
     const QList<FunctionEntry>& rows = m_program.mainWindow->items().entries();
     const FunctionEntry& entry = rows.at(row);
-    m_iType = entry.kind;
+    m_kind = entry.kind;
     setWindowTitle(m_program.language.getMsg(Msg::TestFunction));
     m_title->setText(entry.label + u" (" + entry.alias + u')');
-    lblBusStatus->clear();
-    btnClose->setText(cancelCaption(m_program.language));
+    m_status->clear();
+    m_close->setText(cancelCaption(m_program.language));
     open();
     const auto steps = testSteps(entry, rows, {});
     if (!steps || steps->isEmpty()) {
@@ -116,44 +118,44 @@ void BusTestDialog::run(int row)
 void BusTestDialog::testFinished(BusError error, const QString& detail)
 {
     m_wait->stop();
-    lblBusStatus->setText(testResultText(m_program.language, error, detail, m_iType));
-    btnClose->setText(closeCaption(m_program.language));
+    m_status->setText(testResultText(m_program.language, error, detail, m_kind));
+    m_close->setText(closeCaption(m_program.language));
 }
 
 BusDiscoverDialog::BusDiscoverDialog(Program& program, QWidget* parent)
     : QDialog(parent), m_program(program), m_discovery(new BusDiscovery(this))
 {
     DialogLook::setUp(this, {640, 480});
-    QVBoxLayout* layout = frame(this, m_title, lblBusStatus);
-    m_title->setObjectName(u"lblTitle"_s);
-    lvDevices = new QTreeWidget(this);
-    lvDevices->setColumnCount(3);
-    lvDevices->setHeaderHidden(true);
-    lvDevices->setRootIsDecorated(false);
-    layout->addWidget(lvDevices, 1);
-    btnAdd = new QPushButton(this);
-    btnClose = new QPushButton(this);
+    QVBoxLayout* layout = frame(this, m_title, m_status);
+    m_deviceTree = new QTreeWidget(this);
+    m_deviceTree->setColumnCount(3);
+    m_deviceTree->setHeaderHidden(true);
+    m_deviceTree->setRootIsDecorated(false);
+    layout->addWidget(m_deviceTree, 1);
+    m_addMarked = new QPushButton(this);
+    m_close = new QPushButton(this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnAdd);
-    buttons->addWidget(btnClose);
+    buttons->addWidget(m_addMarked);
+    buttons->addWidget(m_close);
     layout->addLayout(buttons);
-    connect(btnAdd, &QPushButton::clicked, this, &BusDiscoverDialog::addMarked);
-    connect(btnClose, &QPushButton::clicked, this, [this] {
+    nameControls({{m_deviceTree, u"devices"}, {m_addMarked, u"addMarked"}, {m_close, u"close"}});
+    connect(m_addMarked, &QPushButton::clicked, this, &BusDiscoverDialog::addMarked);
+    connect(m_close, &QPushButton::clicked, this, [this] {
         if (m_discovery->isRunning())
             m_discovery->cancel();
         else
             accept();
     });
     connect(this, &QDialog::finished, m_discovery, &BusDiscovery::cancel);
-    m_wait = new ConnectWait(program.language, lblBusStatus, this);
+    m_wait = new ConnectWait(program.language, m_status, this);
     connect(m_discovery, &BusDiscovery::finished, this, &BusDiscoverDialog::searched);
-    connect(lvDevices, &QTreeWidget::itemChanged, this, [this] {
+    connect(m_deviceTree, &QTreeWidget::itemChanged, this, [this] {
         bool marked = false;
-        QTreeWidgetItem* missing = lvDevices->topLevelItem(1);
+        QTreeWidgetItem* missing = m_deviceTree->topLevelItem(1);
         for (int i = 0; missing && i < missing->childCount(); ++i)
             marked = marked || missing->child(i)->checkState(0) == Qt::Checked;
-        btnAdd->setEnabled(marked);
+        m_addMarked->setEnabled(marked);
     });
 }
 
@@ -163,10 +165,10 @@ void BusDiscoverDialog::run()
     // In the language chosen now, which may have changed since the last search.
     setWindowTitle(language.getMsg(Msg::FindDevices));
     m_title->setText(language.getMsg(Msg::FindDevices));
-    btnAdd->setText(language.getMsg(Msg::AddMarked));
-    btnAdd->setEnabled(false);
-    btnClose->setText(cancelCaption(language));
-    lvDevices->clear();
+    m_addMarked->setText(language.getMsg(Msg::AddMarked));
+    m_addMarked->setEnabled(false);
+    m_close->setText(cancelCaption(language));
+    m_deviceTree->clear();
     m_devices.clear();
     const BusServer server = projectBusServer(m_program);
     open();
@@ -178,12 +180,12 @@ void BusDiscoverDialog::run()
 void BusDiscoverDialog::searched(BusError error, const QString& detail)
 {
     m_wait->stop();
-    btnClose->setText(closeCaption(m_program.language));
+    m_close->setText(closeCaption(m_program.language));
     if (error != BusError::None) {
-        lblBusStatus->setText(busErrorText(m_program.language, error, detail));
+        m_status->setText(busErrorText(m_program.language, error, detail));
         return;
     }
-    lblBusStatus->clear();
+    m_status->clear();
     m_devices = m_discovery->devices();
     fillList();
 }
@@ -193,11 +195,11 @@ void BusDiscoverDialog::fillList()
     const Language& language = m_program.language;
     const QList<FunctionEntry>& rows = m_program.mainWindow->items().entries();
     const DiscoveryResult result = compareWithProject(rows, m_devices);
-    const QSignalBlocker blocker(lvDevices);
-    lvDevices->clear();
-    auto* inProject = new QTreeWidgetItem(lvDevices, {language.getMsg(Msg::FoundInProject)});
-    auto* missing = new QTreeWidgetItem(lvDevices, {language.getMsg(Msg::FoundMissing)});
-    auto* silent = new QTreeWidgetItem(lvDevices, {language.getMsg(Msg::SilentInProject)});
+    const QSignalBlocker blocker(m_deviceTree);
+    m_deviceTree->clear();
+    auto* inProject = new QTreeWidgetItem(m_deviceTree, {language.getMsg(Msg::FoundInProject)});
+    auto* missing = new QTreeWidgetItem(m_deviceTree, {language.getMsg(Msg::FoundMissing)});
+    auto* silent = new QTreeWidgetItem(m_deviceTree, {language.getMsg(Msg::SilentInProject)});
     for (qsizetype index = 0; index < result.found.size(); ++index) {
         const FoundDevice& found = result.found.at(index);
         const BusDevice& d = found.device;
@@ -223,9 +225,9 @@ void BusDiscoverDialog::fillList()
         new QTreeWidgetItem(silent,
                             {kindCaption(language, entry.kind), Vocabulary::addressText(entry), entry.alias});
     }
-    lvDevices->expandAll();
-    lvDevices->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    btnAdd->setEnabled(false);
+    m_deviceTree->expandAll();
+    m_deviceTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_addMarked->setEnabled(false);
 }
 
 void BusDiscoverDialog::addMarked()
@@ -235,7 +237,7 @@ void BusDiscoverDialog::addMarked()
     const QList<FunctionEntry>& rows = m_program.mainWindow->items().entries();
     const DiscoveryResult result = compareWithProject(rows, m_devices);
     QList<FunctionEntry> added;
-    QTreeWidgetItem* missing = lvDevices->topLevelItem(1);
+    QTreeWidgetItem* missing = m_deviceTree->topLevelItem(1);
     for (int i = 0; i < missing->childCount(); ++i) {
         const QTreeWidgetItem* item = missing->child(i);
         if (item->checkState(0) != Qt::Checked)
@@ -258,19 +260,20 @@ BusMenu::BusMenu(Program& program, MainWindow& window, QMenu* menu)
     : QObject(menu), m_program(program), m_window(window)
 {
     menu->addSeparator();
-    pmTestFunction = menu->addAction(QString());
-    pmTestFunction->setObjectName(u"pmTestFunction"_s);
-    pmFindDevices = menu->addAction(QString());
-    pmFindDevices->setObjectName(u"pmFindDevices"_s);
-    testDialog = new BusTestDialog(program, &window);
-    discoverDialog = new BusDiscoverDialog(program, &window);
-    connect(pmTestFunction, &QAction::triggered, this, [this] {
+    m_testFunction = menu->addAction(QString());
+    m_findDevices = menu->addAction(QString());
+    m_testDialog = new BusTestDialog(program, &window);
+    m_discoverDialog = new BusDiscoverDialog(program, &window);
+    nameControls({{m_testDialog, u"busTest"}, {m_discoverDialog, u"busDiscovery"}});
+    m_testFunction->setObjectName(u"testFunction"_s);
+    m_findDevices->setObjectName(u"findDevices"_s);
+    connect(m_testFunction, &QAction::triggered, this, [this] {
         const int row = m_window.lvItems->selectedRow();
         if (row >= 0 && row < m_window.items().count())
-            testDialog->run(row);
+            m_testDialog->run(row);
     });
-    connect(pmFindDevices, &QAction::triggered, this, [this] {
-        discoverDialog->run();
+    connect(m_findDevices, &QAction::triggered, this, [this] {
+        m_discoverDialog->run();
         m_window.recordChange();
     });
     connect(menu, &QMenu::aboutToShow, this, &BusMenu::update);
@@ -280,9 +283,9 @@ BusMenu::BusMenu(Program& program, MainWindow& window, QMenu* menu)
 void BusMenu::update()
 {
     // Translated each time the menu opens, so a change of language shows at once.
-    pmTestFunction->setText(m_program.language.getMsg(Msg::TestFunction));
-    pmFindDevices->setText(m_program.language.getMsg(Msg::FindDevices));
+    m_testFunction->setText(m_program.language.getMsg(Msg::TestFunction));
+    m_findDevices->setText(m_program.language.getMsg(Msg::FindDevices));
     const bool inProject = m_program.workspace && !m_program.workspace->selectedProject().isEmpty();
-    pmTestFunction->setEnabled(inProject && m_window.lvItems->selectedRow() >= 0);
-    pmFindDevices->setEnabled(inProject);
+    m_testFunction->setEnabled(inProject && m_window.lvItems->selectedRow() >= 0);
+    m_findDevices->setEnabled(inProject);
 }

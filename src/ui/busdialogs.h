@@ -31,9 +31,6 @@ public:
     // Opens the dialog and starts the test of row of the main window's list.
     void run(int row);
 
-    QLabel* lblBusStatus = nullptr;
-    QPushButton* btnClose = nullptr;
-
 private:
     void testFinished(BusError error, const QString& detail);
 
@@ -41,7 +38,9 @@ private:
     BusTest* m_test = nullptr;
     ConnectWait* m_wait = nullptr;
     QLabel* m_title = nullptr;
-    int m_iType = -1; // the kind of the function under test, which names its frames
+    QLabel* m_status = nullptr;
+    QPushButton* m_close = nullptr;
+    int m_kind = -1; // the kind of the function under test, which names its frames
 };
 
 // Finds the light points and actuators on the bus and shows them beside the project: found and
@@ -56,12 +55,6 @@ public:
     // Opens the dialog and starts the search.
     void run();
 
-    QLabel* lblBusStatus = nullptr;
-    // Three sections: found in the project, found and missing (checkable), silent.
-    QTreeWidget* lvDevices = nullptr;
-    QPushButton* btnAdd = nullptr;
-    QPushButton* btnClose = nullptr;
-
 private:
     void searched(BusError error, const QString& detail);
     void fillList();
@@ -73,6 +66,11 @@ private:
     BusDiscovery* m_discovery = nullptr;
     ConnectWait* m_wait = nullptr;
     QList<BusDevice> m_devices;
+    QLabel* m_status = nullptr;
+    // Three sections: found in the project, found and missing (checkable), silent.
+    QTreeWidget* m_deviceTree = nullptr;
+    QPushButton* m_addMarked = nullptr;
+    QPushButton* m_close = nullptr;
 };
 
 // "Funktion testen" and "Busgeräte suchen" in the function list's popup menu.
@@ -83,14 +81,13 @@ class BusMenu : public QObject
 public:
     BusMenu(Program& program, MainWindow& window, QMenu* menu);
 
-    QAction* pmTestFunction = nullptr;
-    QAction* pmFindDevices = nullptr;
-    BusTestDialog* testDialog = nullptr;
-    BusDiscoverDialog* discoverDialog = nullptr;
-
 private:
     void update();
 
     Program& m_program;
     MainWindow& m_window;
+    QAction* m_testFunction = nullptr;
+    QAction* m_findDevices = nullptr;
+    BusTestDialog* m_testDialog = nullptr;
+    BusDiscoverDialog* m_discoverDialog = nullptr;
 };

@@ -305,29 +305,31 @@ void BusWindowsTest::editorWarnsOfTheBusTraps()
 
 void BusWindowsTest::listTestSwitchesTheStoredFunction()
 {
-    BusMenu& menu = *w().busMenu;
+    QAction* testFunction = control<QAction>(w(), u"testFunction"_s);
+    auto* dialog = control<BusTestDialog>(w(), u"busTest"_s);
+    QLabel* status = control<QLabel>(*dialog, u"busStatus"_s);
+    QPushButton* close = control<QPushButton>(*dialog, u"close"_s);
     w().lvItems->selectRow(0);
     emit w().pmItems->aboutToShow();
-    QVERIFY(menu.pmTestFunction->isEnabled());
-    QCOMPARE(menu.pmTestFunction->text(), u"Funktion testen"_s);
-    menu.pmTestFunction->trigger();
-    QVERIFY(menu.testDialog->isVisible());
+    QVERIFY(testFunction->isEnabled());
+    QCOMPARE(testFunction->text(), u"Funktion testen"_s);
+    testFunction->trigger();
+    QVERIFY(dialog->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(
-        menu.testDialog->lblBusStatus->text() ==
+        status->text() ==
             u"Vom Bus bestätigt: Licht/Schalter 1.12 eingeschaltet; Licht/Schalter 1.12 ausgeschaltet",
         Patience);
-    QCOMPARE(menu.testDialog->btnClose->text(), u"Schließen"_s);
-    menu.testDialog->btnClose->click();
-    QVERIFY(!menu.testDialog->isVisible());
+    QCOMPARE(close->text(), u"Schließen"_s);
+    close->click();
+    QVERIFY(!dialog->isVisible());
     QCOMPARE(m_sim.frames(), (QByteArrayList{"*1*1*0112##", "*1*0*0112##"}));
 
     // No bus server at the address: said within the bounds, and the dialog closes.
     QVERIFY(m_sim.setMode(u"close"_s));
-    menu.pmTestFunction->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        menu.testDialog->lblBusStatus->text().startsWith(u"Kein Busserver unter 127.0.0.1:"), Patience);
-    menu.testDialog->btnClose->click();
-    QVERIFY(!menu.testDialog->isVisible());
+    testFunction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(u"Kein Busserver unter 127.0.0.1:"), Patience);
+    close->click();
+    QVERIFY(!dialog->isVisible());
 }
 
 void BusWindowsTest::discoverShowsAndAddsDevices()
@@ -338,15 +340,16 @@ void BusWindowsTest::discoverShowsAndAddsDevices()
     off.start(projectBusServer(program()), {{0, "*1*0*0715##"}, {0, "*1*0*0113##"}, {0, "*1*5*0710##"}});
     QVERIFY(switchedOff.wait(Patience));
 
-    BusMenu& menu = *w().busMenu;
     emit w().pmItems->aboutToShow();
-    menu.pmFindDevices->trigger();
-    BusDiscoverDialog& dialog = *menu.discoverDialog;
+    control<QAction>(w(), u"findDevices"_s)->trigger();
+    auto& dialog = *control<BusDiscoverDialog>(w(), u"busDiscovery"_s);
+    QTreeWidget* devices = control<QTreeWidget>(dialog, u"devices"_s);
+    QPushButton* addMarked = control<QPushButton>(dialog, u"addMarked"_s);
     QVERIFY(dialog.isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.lvDevices->topLevelItemCount(), 3, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(devices->topLevelItemCount(), 3, Patience);
     const auto texts = [&](int section) {
         QStringList result;
-        QTreeWidgetItem* top = dialog.lvDevices->topLevelItem(section);
+        QTreeWidgetItem* top = devices->topLevelItem(section);
         for (int i = 0; i < top->childCount(); ++i)
             result << top->child(i)->text(0) + u'|' + top->child(i)->text(1) + u'|' + top->child(i)->text(2);
         return result;
@@ -358,23 +361,23 @@ void BusWindowsTest::discoverShowsAndAddsDevices()
     QCOMPARE(texts(1), (QStringList{u"Art unbekannt 07.15|07.15|"_s, u"Dimmer 07.10|07.10|"_s}));
     QCOMPARE(texts(2), (QStringList{u"Licht/Schalter|02.15|SWITCH_2"_s, u"Licht/Schalter|03.01|SWITCH_3"_s,
                                     u"Dimmer|1.5 (2)|DIMMER_5"_s, u"Raffstore/Jalousie|03.12|AUTO_7"_s}));
-    QVERIFY(!dialog.btnAdd->isEnabled());
-    dialog.lvDevices->topLevelItem(1)->child(0)->setCheckState(0, Qt::Checked);
-    QVERIFY(dialog.btnAdd->isEnabled());
-    dialog.btnAdd->click();
+    QVERIFY(!addMarked->isEnabled());
+    devices->topLevelItem(1)->child(0)->setCheckState(0, Qt::Checked);
+    QVERIFY(addMarked->isEnabled());
+    addMarked->click();
 
     // Added at the end with its alias by position, saved, and found in the project now.
     QCOMPARE(w().items().count(), 15);
     QCOMPARE(w().items().at(14).alias, u"SWITCH_15"_s);
     QCOMPARE(texts(1), QStringList{u"Dimmer 07.10|07.10|"_s});
-    QVERIFY(!dialog.btnAdd->isEnabled());
+    QVERIFY(!addMarked->isEnabled());
     QVERIFY(texts(0).contains(u"Licht/Schalter|07.15|SWITCH_15"_s));
     FunctionList reloaded;
     program().openHab.loadFiles(reloaded);
     QCOMPARE(reloaded.entries(), w().items().entries());
     QCOMPARE(reloaded.at(14).label, u"Licht/Schalter 07.15"_s);
     QVERIFY(m_prompts.shown.isEmpty());
-    dialog.btnClose->click();
+    control<QPushButton>(dialog, u"close"_s)->click();
     QVERIFY(!dialog.isVisible());
 }
 
