@@ -268,7 +268,7 @@ BusMenu::BusMenu(Program& program, MainWindow& window, QMenu* menu)
     m_testFunction->setObjectName(u"testFunction"_s);
     m_findDevices->setObjectName(u"findDevices"_s);
     connect(m_testFunction, &QAction::triggered, this, [this] {
-        const int row = m_window.lvItems->selectedRow();
+        const int row = m_window.selectedRow();
         if (row >= 0 && row < m_window.items().count())
             m_testDialog->run(row);
     });
@@ -286,6 +286,6 @@ void BusMenu::update()
     m_testFunction->setText(m_program.language.getMsg(Msg::TestFunction));
     m_findDevices->setText(m_program.language.getMsg(Msg::FindDevices));
     const bool inProject = m_program.workspace && !m_program.workspace->selectedProject().isEmpty();
-    m_testFunction->setEnabled(inProject && m_window.lvItems->selectedRow() >= 0);
+    m_testFunction->setEnabled(inProject && m_window.selectedRow() >= 0);
     m_findDevices->setEnabled(inProject);
 }

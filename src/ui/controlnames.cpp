@@ -1,8 +1,8 @@
 #include "controlnames.h"
 
-#include <QWidget>
+#include <QObject>
 
-void nameControls(std::initializer_list<std::pair<QWidget*, QStringView>> controls)
+void nameControls(std::initializer_list<std::pair<QObject*, QStringView>> controls)
 {
     for (const auto& [control, name] : controls)
         control->setObjectName(name.toString());

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
-class QWidget;
+class QObject;
 
-// Gives each control its object name: the name of what it does, by which tests and the keyboard
-// checks find it while the window keeps the control to itself.
-void nameControls(std::initializer_list<std::pair<QWidget*, QStringView>> controls);
+// Gives each control (a widget or an action) its object name: the name of what it does, by which tests and
+// the keyboard checks find it while the window keeps the control to itself.
+void nameControls(std::initializer_list<std::pair<QObject*, QStringView>> controls);

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "busdialogs.h"
+#include "controlnames.h"
 #include "filllanguage.h"
 #include "functioneditor.h"
 #include "functionlistview.h"
@@ -104,6 +105,30 @@ MainWindow::MainWindow(Program& program, const QString& programDir, QWidget* par
     layout->addWidget(buildSidePanel());
     layout->addWidget(buildListArea(), 1);
     buildPopupMenu();
+
+    nameControls({{m_projectChoice, u"project"},
+                  {m_newProject, u"newProject"},
+                  {m_editProject, u"editProject"},
+                  {m_openSettings, u"settings"},
+                  {m_receive, u"receive"},
+                  {m_send, u"send"},
+                  {m_exit, u"exit"},
+                  {m_languageSwitch, u"languageSwitch"},
+                  {m_version, u"version"},
+                  {m_functionView, u"functions"},
+                  {m_addFunction, u"addFunction"},
+                  {m_deleteFunctions, u"deleteFunctions"},
+                  {m_functionMenu, u"functionMenu"},
+                  {m_groupView, u"groupView"},
+                  {m_sort, u"sort"},
+                  {m_moveUp, u"moveUp"},
+                  {m_moveDown, u"moveDown"},
+                  {m_csvExport, u"csvExport"},
+                  {m_csvImport, u"csvImport"},
+                  {m_openHab5Export, u"openHab5Export"},
+                  {m_restore, u"restore"},
+                  {m_undo, u"undo"},
+                  {m_redo, u"redo"}});
     addShortcuts();
     // Group view is on until settings.ini says otherwise when the window is shown.
     applyGroupView(true);
@@ -122,17 +147,17 @@ MainWindow::MainWindow(Program& program, const QString& programDir, QWidget* par
     // 2. The toggle names the two languages when language.ini has exactly two.
     const QStringList languages = m_program.language.getLanguages();
     if (languages.size() == 2) {
-        tsLanguage->setOffCaption(languages.at(0));
-        tsLanguage->setOnCaption(languages.at(1));
+        m_languageSwitch->setOffCaption(languages.at(0));
+        m_languageSwitch->setOnCaption(languages.at(1));
     }
     // 3. Any value but the first language's exact name chooses the second: switching the toggle on
     // runs the language switch as a click does.
-    connect(tsLanguage, &QAbstractButton::toggled, this, &MainWindow::languageChanged);
-    tsLanguage->setChecked(m_workspace->inif().language() != tsLanguage->offCaption());
+    connect(m_languageSwitch, &QAbstractButton::toggled, this, &MainWindow::languageChanged);
+    m_languageSwitch->setChecked(m_workspace->inif().language() != m_languageSwitch->offCaption());
 
     // 4., 5.
     updateProjectButtons();
-    lblVersion->setText(getVersionString());
+    m_version->setText(getVersionString());
     updateTitle();
 }
 
@@ -140,7 +165,7 @@ MainWindow::MainWindow(Program& program, const QString& programDir, QWidget* par
 // window's children would: so the view goes first.
 MainWindow::~MainWindow()
 {
-    delete lvItems;
+    delete m_functionView;
 }
 
 QWidget* MainWindow::buildSidePanel()
@@ -170,8 +195,8 @@ QWidget* MainWindow::buildSidePanel()
     column->addWidget(brandBox);
     column->addWidget(whiteStrip(panel));
 
-    lblVersion = new QLabel(panel);
-    lblVersion->hide();
+    m_version = new QLabel(panel);
+    m_version->hide();
 
     column->addSpacing(16);
     auto* projectCaption = whiteLabel(QStringLiteral("Projekt"), Style::bodyFont(15), panel);
@@ -179,12 +204,12 @@ QWidget* MainWindow::buildSidePanel()
     projectCaption->setContentsMargins(20, 0, 0, 4);
     column->addWidget(projectCaption);
 
-    cbProject = new QComboBox(panel);
-    cbProject->setEditable(false);
-    cbProject->setView(new QListView(cbProject));
-    cbProject->setMinimumHeight(30);
-    cbProject->view()->setStyleSheet(QStringLiteral("QListView::item { min-height: 20px; }"));
-    connect(cbProject, &QComboBox::activated, this, [this](int index) {
+    m_projectChoice = new QComboBox(panel);
+    m_projectChoice->setEditable(false);
+    m_projectChoice->setView(new QListView(m_projectChoice));
+    m_projectChoice->setMinimumHeight(30);
+    m_projectChoice->view()->setStyleSheet(QStringLiteral("QListView::item { min-height: 20px; }"));
+    connect(m_projectChoice, &QComboBox::activated, this, [this](int index) {
         // Picking the project that failed to open tries it again, once the user has mended it.
         if (index == m_workspace->selectedIndex() && m_workspace->isProjectOpen())
             return;
@@ -193,41 +218,41 @@ QWidget* MainWindow::buildSidePanel()
     });
     auto* projectRow = new QHBoxLayout;
     projectRow->setContentsMargins(20, 0, 16, 0);
-    projectRow->addWidget(cbProject);
+    projectRow->addWidget(m_projectChoice);
     column->addLayout(projectRow);
     column->addSpacing(16);
 
-    btnNewProject = addSideButton(panel, CaptionTag::NewProject, QStringLiteral("Neues Projekt"),
-                                  QStringLiteral("project-new"));
-    btnEditProject = addSideButton(panel, CaptionTag::EditProject, QStringLiteral("Projekt bearbeiten"),
-                                   QStringLiteral("project-edit"));
-    btnSettings = addSideButton(panel, CaptionTag::ServerSettings, QStringLiteral("Server-Einstellungen"),
-                                QStringLiteral("settings"));
-    btnReceive = addSideButton(panel, CaptionTag::ReceiveConfiguration,
-                               QStringLiteral("Konfiguration empfangen"), QStringLiteral("receive"));
-    btnSend = addSideButton(panel, CaptionTag::SendConfiguration, QStringLiteral("Konfiguration senden"),
-                            QStringLiteral("send"));
-    btnExit = addSideButton(panel, CaptionTag::ExitProgram, QStringLiteral("Programm beenden"),
-                            QStringLiteral("exit"));
-    for (QPushButton* button : {btnNewProject, btnEditProject, btnSettings, btnReceive, btnSend, btnExit})
+    m_newProject = addSideButton(panel, CaptionTag::NewProject, QStringLiteral("Neues Projekt"),
+                                 QStringLiteral("project-new"));
+    m_editProject = addSideButton(panel, CaptionTag::EditProject, QStringLiteral("Projekt bearbeiten"),
+                                  QStringLiteral("project-edit"));
+    m_openSettings = addSideButton(panel, CaptionTag::ServerSettings, QStringLiteral("Server-Einstellungen"),
+                                   QStringLiteral("settings"));
+    m_receive = addSideButton(panel, CaptionTag::ReceiveConfiguration,
+                              QStringLiteral("Konfiguration empfangen"), QStringLiteral("receive"));
+    m_send = addSideButton(panel, CaptionTag::SendConfiguration, QStringLiteral("Konfiguration senden"),
+                           QStringLiteral("send"));
+    m_exit = addSideButton(panel, CaptionTag::ExitProgram, QStringLiteral("Programm beenden"),
+                           QStringLiteral("exit"));
+    for (QPushButton* button : {m_newProject, m_editProject, m_openSettings, m_receive, m_send, m_exit})
         column->addWidget(button);
-    connect(btnNewProject, &QPushButton::clicked, this, &MainWindow::newProject);
-    connect(btnEditProject, &QPushButton::clicked, this, &MainWindow::editProject);
-    connect(btnSettings, &QPushButton::clicked, this, [this] { m_program.settingsDialog->execute(); });
-    connect(btnReceive, &QPushButton::clicked, this, &MainWindow::receive);
-    connect(btnSend, &QPushButton::clicked, this,
+    connect(m_newProject, &QPushButton::clicked, this, &MainWindow::newProject);
+    connect(m_editProject, &QPushButton::clicked, this, &MainWindow::editProject);
+    connect(m_openSettings, &QPushButton::clicked, this, [this] { m_program.settingsDialog->execute(); });
+    connect(m_receive, &QPushButton::clicked, this, &MainWindow::receive);
+    connect(m_send, &QPushButton::clicked, this,
             [this] { m_program.transferDialog->doTransfer(TransferMode::Send); });
-    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
 
     column->addSpacing(14);
-    tsLanguage = new ToggleSwitch(panel);
-    tsLanguage->setOffCaption(QStringLiteral("Deutsch"));
-    tsLanguage->setOnCaption(QStringLiteral("English"));
-    tsLanguage->setColours(Qt::white, Qt::black);
-    tsLanguage->setContentsMargins(0, 0, 0, 0);
+    m_languageSwitch = new ToggleSwitch(panel);
+    m_languageSwitch->setOffCaption(QStringLiteral("Deutsch"));
+    m_languageSwitch->setOnCaption(QStringLiteral("English"));
+    m_languageSwitch->setColours(Qt::white, Qt::black);
+    m_languageSwitch->setContentsMargins(0, 0, 0, 0);
     auto* toggleRow = new QHBoxLayout;
     toggleRow->setContentsMargins(20, 0, 16, 0);
-    toggleRow->addWidget(tsLanguage);
+    toggleRow->addWidget(m_languageSwitch);
     toggleRow->addStretch();
     column->addLayout(toggleRow);
 
@@ -260,8 +285,8 @@ QWidget* MainWindow::buildListArea()
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(12);
 
-    lvItems = new FunctionListView(m_project.functions(), area);
-    setTag(lvItems, Captions::FunctionListTag);
+    m_functionView = new FunctionListView(m_project.functions(), area);
+    setTag(m_functionView, Captions::FunctionListTag);
     // The alias column is hidden and never translated.
     const Caption noCaption{0, -1, {}};
     const Caption captions[] = {Captions::LabelColumn,
@@ -274,117 +299,123 @@ QWidget* MainWindow::buildListArea()
     QList<int> columnTags;
     for (const Caption& caption : captions)
         columnTags << caption.tag;
-    setColumnTags(lvItems, columnTags);
+    setColumnTags(m_functionView, columnTags);
     const int widths[] = {220, 70, 80, 250, 0, 50};
     for (int column = 0; column < FunctionList::ColumnCount; ++column) {
         m_project.functions().setHeaderData(column, Qt::Horizontal, captions[column].german.toString());
-        lvItems->header()->resizeSection(column, widths[column]);
+        m_functionView->header()->resizeSection(column, widths[column]);
     }
     // The label and the groups take what a larger window gives; the short columns keep their width.
     for (int column : {int(FunctionList::LabelColumn), int(FunctionList::GroupsColumn)})
-        lvItems->header()->setSectionResizeMode(column, QHeaderView::Stretch);
-    lvItems->setColumnHidden(FunctionList::AliasColumn, true);
-    lvItems->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lvItems, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { pmItems->popup(lvItems->viewport()->mapToGlobal(pos)); });
-    connect(lvItems, &FunctionListView::rowDoubleClicked, this, &MainWindow::editItem);
+        m_functionView->header()->setSectionResizeMode(column, QHeaderView::Stretch);
+    m_functionView->setColumnHidden(FunctionList::AliasColumn, true);
+    m_functionView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_functionView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        m_functionMenu->popup(m_functionView->viewport()->mapToGlobal(pos));
+    });
+    connect(m_functionView, &FunctionListView::rowDoubleClicked, this, &MainWindow::editItem);
     // The key does what the button does, and only when the button can be pressed.
-    connect(lvItems, &FunctionListView::deleteRequested, this, [this] {
-        if (!btnDelItems->isEnabled())
+    connect(m_functionView, &FunctionListView::deleteRequested, this, [this] {
+        if (!m_deleteFunctions->isEnabled())
             return;
-        if (m_project.functions().hasChecked() || lvItems->selectedRow() < 0)
+        if (m_project.functions().hasChecked() || m_functionView->selectedRow() < 0)
             deleteItems();
         else
             deleteSelected();
     });
-    column->addWidget(lvItems, 1);
+    column->addWidget(m_functionView, 1);
 
     const QString buttonStyle = listButtonStyle.arg(Style::text().name(), Style::accent().name());
-    btnAddItem = new QPushButton(QStringLiteral("Funktion hinzufügen"), area);
-    setTag(btnAddItem, CaptionTag::AddFunction);
-    btnAddItem->setFixedSize(328, 50);
-    btnAddItem->setIcon(Style::icon(QStringLiteral("add"), Style::accent(), {24, 24}));
-    btnDelItems = new QPushButton(QStringLiteral("markierte Funktionen entfernen"), area);
-    setTag(btnDelItems, CaptionTag::RemoveMarkedFunctions);
-    btnDelItems->setFixedSize(330, 50);
-    btnDelItems->setIcon(Style::icon(QStringLiteral("delete"), Style::accent(), {24, 24}));
+    m_addFunction = new QPushButton(QStringLiteral("Funktion hinzufügen"), area);
+    setTag(m_addFunction, CaptionTag::AddFunction);
+    m_addFunction->setFixedSize(328, 50);
+    m_addFunction->setIcon(Style::icon(QStringLiteral("add"), Style::accent(), {24, 24}));
+    m_deleteFunctions = new QPushButton(QStringLiteral("markierte Funktionen entfernen"), area);
+    setTag(m_deleteFunctions, CaptionTag::RemoveMarkedFunctions);
+    m_deleteFunctions->setFixedSize(330, 50);
+    m_deleteFunctions->setIcon(Style::icon(QStringLiteral("delete"), Style::accent(), {24, 24}));
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {btnAddItem, btnDelItems}) {
+    for (QPushButton* button : {m_addFunction, m_deleteFunctions}) {
         button->setIconSize({24, 24});
         button->setFlat(true);
         button->setStyleSheet(buttonStyle);
         button->setCursor(Qt::PointingHandCursor);
     }
-    buttons->addWidget(btnAddItem);
+    buttons->addWidget(m_addFunction);
     buttons->addStretch();
-    buttons->addWidget(btnDelItems);
+    buttons->addWidget(m_deleteFunctions);
     column->addLayout(buttons);
-    connect(btnAddItem, &QPushButton::clicked, this, [this] {
+    connect(m_addFunction, &QPushButton::clicked, this, [this] {
         if (prepareItemsSave())
             m_program.functionEditor->doAdd(m_project);
         recordChange();
     });
-    connect(btnDelItems, &QPushButton::clicked, this, &MainWindow::deleteItems);
+    connect(m_deleteFunctions, &QPushButton::clicked, this, &MainWindow::deleteItems);
     return area;
 }
 
 void MainWindow::buildPopupMenu()
 {
-    pmItems = new QMenu(this);
-    setTag(pmItems, CaptionTag::ExportCsv);
+    m_functionMenu = new QMenu(this);
+    setTag(m_functionMenu, CaptionTag::ExportCsv);
     const auto item = [this](int tag, const QString& caption, const QString& picture) {
-        QAction* action = pmItems->addAction(caption);
+        QAction* action = m_functionMenu->addAction(caption);
         setTag(action, tag);
         if (!picture.isEmpty())
             action->setIcon(Style::icon(picture, Style::text(), {18, 18}));
         return action;
     };
-    pmGroupview = item(CaptionTag::GroupByKind, QStringLiteral("Nach Art gruppieren"), {});
-    pmGroupview->setCheckable(true);
-    addSeparator(pmItems);
-    pmSort = item(CaptionTag::SortAlphabetically, QStringLiteral("Alphabetisch sortieren"),
+    m_groupView = item(CaptionTag::GroupByKind, QStringLiteral("Nach Art gruppieren"), {});
+    m_groupView->setCheckable(true);
+    addSeparator(m_functionMenu);
+    m_sort = item(CaptionTag::SortAlphabetically, QStringLiteral("Alphabetisch sortieren"),
                   QStringLiteral("sort"));
-    pmMoveUp = item(CaptionTag::MoveUp, QStringLiteral("moveup"), QStringLiteral("move-up"));
-    pmMoveDown = item(CaptionTag::MoveDown, QStringLiteral("movedown"), QStringLiteral("move-down"));
-    addSeparator(pmItems);
-    csvExport = item(CaptionTag::ExportCsv, QStringLiteral("Funktionen in CSV/Excel exportieren…"),
-                     QStringLiteral("csv"));
+    m_moveUp = item(CaptionTag::MoveUp, QStringLiteral("moveup"), QStringLiteral("move-up"));
+    m_moveDown = item(CaptionTag::MoveDown, QStringLiteral("movedown"), QStringLiteral("move-down"));
+    addSeparator(m_functionMenu);
+    m_csvExport = item(CaptionTag::ExportCsv, QStringLiteral("Funktionen in CSV/Excel exportieren…"),
+                       QStringLiteral("csv"));
     // Messages rather than Tags: their captions follow the language each time the menu opens.
-    csvImport = item(CaptionTag::None, QStringLiteral("CSV importieren…"), {});
-    openHab5Export = item(CaptionTag::None, QStringLiteral("Für openHAB 5 exportieren…"), {});
-    addSeparator(pmItems);
-    pmRestore = item(CaptionTag::None, QStringLiteral("Sicherung wiederherstellen…"), {});
-    addSeparator(pmItems);
-    undoAction = item(CaptionTag::None, QStringLiteral("Rückgängig"), {});
-    redoAction = item(CaptionTag::None, QStringLiteral("Wiederholen"), {});
-    undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    m_csvImport = item(CaptionTag::None, QStringLiteral("CSV importieren…"), {});
+    m_openHab5Export = item(CaptionTag::None, QStringLiteral("Für openHAB 5 exportieren…"), {});
+    addSeparator(m_functionMenu);
+    m_restore = item(CaptionTag::None, QStringLiteral("Sicherung wiederherstellen…"), {});
+    addSeparator(m_functionMenu);
+    m_undo = item(CaptionTag::None, QStringLiteral("Rückgängig"), {});
+    m_redo = item(CaptionTag::None, QStringLiteral("Wiederholen"), {});
+    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     // The keys work with the menu closed too.
-    addActions({undoAction, redoAction});
-    connect(pmItems, &QMenu::aboutToShow, this, [this] {
-        csvImport->setText(m_program.language.getMsg(Msg::ImportCsvMenu));
-        openHab5Export->setText(m_program.language.getMsg(Msg::ExportOpenHab5Menu));
-        pmRestore->setText(m_program.language.getMsg(Msg::RestoreBackupMenu));
-        undoAction->setText(m_program.language.getMsg(Msg::UndoMenu));
-        redoAction->setText(m_program.language.getMsg(Msg::RedoMenu));
+    addActions({m_undo, m_redo});
+    connect(m_functionMenu, &QMenu::aboutToShow, this, [this] {
+        m_csvImport->setText(m_program.language.getMsg(Msg::ImportCsvMenu));
+        m_openHab5Export->setText(m_program.language.getMsg(Msg::ExportOpenHab5Menu));
+        m_restore->setText(m_program.language.getMsg(Msg::RestoreBackupMenu));
+        m_undo->setText(m_program.language.getMsg(Msg::UndoMenu));
+        m_redo->setText(m_program.language.getMsg(Msg::RedoMenu));
     });
 
-    connect(pmGroupview, &QAction::triggered, this, &MainWindow::switchGroupView);
-    connect(pmSort, &QAction::triggered, this, &MainWindow::sortItems);
-    connect(pmMoveUp, &QAction::triggered, this, [this] { moveSelected(-1); });
-    connect(pmMoveDown, &QAction::triggered, this, [this] { moveSelected(+1); });
-    connect(csvExport, &QAction::triggered, this, &MainWindow::exportCsv);
-    connect(csvImport, &QAction::triggered, this, &MainWindow::importCsv);
-    connect(openHab5Export, &QAction::triggered, this, &MainWindow::exportOpenHab5);
-    connect(pmRestore, &QAction::triggered, this, &MainWindow::restoreBackup);
-    connect(undoAction, &QAction::triggered, this, [this] { stepHistory(-1); });
-    connect(redoAction, &QAction::triggered, this, [this] { stepHistory(+1); });
-    busMenu = new BusMenu(m_program, *this, pmItems);
+    connect(m_groupView, &QAction::triggered, this, &MainWindow::switchGroupView);
+    connect(m_sort, &QAction::triggered, this, &MainWindow::sortItems);
+    connect(m_moveUp, &QAction::triggered, this, [this] { moveSelected(-1); });
+    connect(m_moveDown, &QAction::triggered, this, [this] { moveSelected(+1); });
+    connect(m_csvExport, &QAction::triggered, this, &MainWindow::exportCsv);
+    connect(m_csvImport, &QAction::triggered, this, &MainWindow::importCsv);
+    connect(m_openHab5Export, &QAction::triggered, this, &MainWindow::exportOpenHab5);
+    connect(m_restore, &QAction::triggered, this, &MainWindow::restoreBackup);
+    connect(m_undo, &QAction::triggered, this, [this] { stepHistory(-1); });
+    connect(m_redo, &QAction::triggered, this, [this] { stepHistory(+1); });
+    m_busMenu = new BusMenu(m_program, *this, m_functionMenu);
 
-    csvDialogTexts = new QObject(this);
-    csvDialogTexts->setObjectName(QStringLiteral("SaveTextFileDialog"));
-    setTag(csvDialogTexts, CaptionTag::SaveCsvAs);
-    csvDialogTexts->setProperty(Tags::dialogTitle, QStringLiteral("CSV speichern unter"));
+    m_csvDialogTexts = new QObject(this);
+    m_csvDialogTexts->setObjectName(QStringLiteral("SaveTextFileDialog"));
+    setTag(m_csvDialogTexts, CaptionTag::SaveCsvAs);
+    m_csvDialogTexts->setProperty(Tags::dialogTitle, QStringLiteral("CSV speichern unter"));
+}
+
+int MainWindow::selectedRow() const
+{
+    return m_functionView->selectedRow();
 }
 
 QString MainWindow::getVersionString()
@@ -415,10 +446,10 @@ void MainWindow::showEvent(QShowEvent* event)
 // its key from acting too.
 void MainWindow::addShortcuts()
 {
-    m_shortcuts = {{btnAddItem, QKeySequence(Qt::CTRL | Qt::Key_N)},
-                   {btnSend, QKeySequence(Qt::CTRL | Qt::Key_S)},
-                   {btnReceive, QKeySequence(Qt::CTRL | Qt::Key_E)},
-                   {btnExit, QKeySequence(Qt::CTRL | Qt::Key_Q)}};
+    m_shortcuts = {{m_addFunction, QKeySequence(Qt::CTRL | Qt::Key_N)},
+                   {m_send, QKeySequence(Qt::CTRL | Qt::Key_S)},
+                   {m_receive, QKeySequence(Qt::CTRL | Qt::Key_E)},
+                   {m_exit, QKeySequence(Qt::CTRL | Qt::Key_Q)}};
     for (const auto& [button, keys] : std::as_const(m_shortcuts))
         connect(new QShortcut(keys, this), &QShortcut::activated, button, &QAbstractButton::click);
 }
@@ -452,7 +483,7 @@ void MainWindow::translate()
 
 QString MainWindow::languageName() const
 {
-    return tsLanguage->isChecked() ? tsLanguage->onCaption() : tsLanguage->offCaption();
+    return m_languageSwitch->isChecked() ? m_languageSwitch->onCaption() : m_languageSwitch->offCaption();
 }
 
 void MainWindow::languageChanged()
@@ -498,8 +529,8 @@ void MainWindow::stepHistory(int direction)
 
 void MainWindow::updateHistoryCommands()
 {
-    undoAction->setEnabled(projectWritable() && m_history.canStep(-1));
-    redoAction->setEnabled(projectWritable() && m_history.canStep(+1));
+    m_undo->setEnabled(projectWritable() && m_history.canStep(-1));
+    m_redo->setEnabled(projectWritable() && m_history.canStep(+1));
 }
 
 // The window manager's task list tells one project's window from another's.
@@ -511,10 +542,10 @@ void MainWindow::updateTitle()
 
 void MainWindow::projectsChanged()
 {
-    const QSignalBlocker blocker(cbProject);
-    cbProject->clear();
-    cbProject->addItems(m_workspace->projects());
-    cbProject->setCurrentIndex(m_workspace->selectedIndex());
+    const QSignalBlocker blocker(m_projectChoice);
+    m_projectChoice->clear();
+    m_projectChoice->addItems(m_workspace->projects());
+    m_projectChoice->setCurrentIndex(m_workspace->selectedIndex());
     updateProjectButtons();
     updateTitle();
 }
@@ -561,23 +592,23 @@ bool MainWindow::prepareItemsSave()
 // restoring its files is the way out.
 void MainWindow::updateProjectButtons()
 {
-    for (QWidget* command : {btnSettings, btnReceive, btnSend})
+    for (QWidget* command : {m_openSettings, m_receive, m_send})
         command->setEnabled(projectOpen());
-    for (QWidget* command : {btnAddItem, btnDelItems})
+    for (QWidget* command : {m_addFunction, m_deleteFunctions})
         command->setEnabled(projectWritable());
-    for (QAction* command : {csvExport, openHab5Export, pmRestore})
+    for (QAction* command : {m_csvExport, m_openHab5Export, m_restore})
         command->setEnabled(projectOpen());
-    for (QAction* command : {pmSort, pmMoveUp, pmMoveDown, csvImport})
+    for (QAction* command : {m_sort, m_moveUp, m_moveDown, m_csvImport})
         command->setEnabled(projectWritable());
     updateHistoryCommands();
 }
 
 void MainWindow::applyGroupView(bool on)
 {
-    lvItems->setGroupView(on);
-    pmGroupview->setChecked(on);
-    pmMoveUp->setVisible(!on);
-    pmMoveDown->setVisible(!on);
+    m_functionView->setGroupView(on);
+    m_groupView->setChecked(on);
+    m_moveUp->setVisible(!on);
+    m_moveDown->setVisible(!on);
 }
 
 void MainWindow::newProject()
@@ -593,7 +624,7 @@ void MainWindow::newProject()
 
 void MainWindow::editProject()
 {
-    if (!cbProject->currentText().isEmpty())
+    if (!m_projectChoice->currentText().isEmpty())
         m_program.newProjectDialog->editOpenProject();
 }
 
@@ -632,7 +663,7 @@ void MainWindow::deleteItems()
 
 void MainWindow::deleteSelected()
 {
-    const int row = lvItems->selectedRow();
+    const int row = m_functionView->selectedRow();
     if (!m_program.prompts.confirm(m_program.language.getMsg(Msg::ConfirmDeleteFunctions),
                                    Prompts::Default::No) ||
         !prepareItemsSave())
@@ -642,7 +673,7 @@ void MainWindow::deleteSelected()
 
 void MainWindow::switchGroupView()
 {
-    const bool on = !lvItems->groupView();
+    const bool on = !m_functionView->groupView();
     applyGroupView(on);
     if (!m_workspace->inif().setGroupview(on))
         m_program.prompts.error(m_workspace->inif().writeError().text(m_program.language));
@@ -657,7 +688,7 @@ void MainWindow::sortItems()
 
 void MainWindow::moveSelected(int offset)
 {
-    const int i = lvItems->selectedRow();
+    const int i = m_functionView->selectedRow();
     if (i < 0)
         return;
     exchangeItems(i, i + offset);
@@ -682,7 +713,7 @@ void MainWindow::exportCsv()
     const QString proposal = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                  .filePath(m_program.openHab.projectName + QStringLiteral(".csv"));
     const QString fileName = m_program.prompts.saveFileName(
-        csvDialogTexts->property(Tags::dialogTitle).toString(), proposal, QStringLiteral("CSV (*.csv)"));
+        m_csvDialogTexts->property(Tags::dialogTitle).toString(), proposal, QStringLiteral("CSV (*.csv)"));
     if (fileName.isEmpty())
         return;
     if (m_workspace->isInProjectsFolder(fileName)) {
@@ -696,7 +727,7 @@ void MainWindow::exportCsv()
         captions << m_project.functions().headerData(column, Qt::Horizontal).toString();
     captions << m_program.language.getMsg(Msg::CsvReversedColumn);
     const QByteArray bytes =
-        CsvExport::build(m_project.functions().entries(), captions, lvItems->groupHeaders(),
+        CsvExport::build(m_project.functions().entries(), captions, m_functionView->groupHeaders(),
                          m_program.language.getMsg(Msg::Yes), m_program.language.getMsg(Msg::No));
     // Unlike a silent failure, the error box keeps the user from mailing a file that is not there.
     if (const auto reason = CsvExport::write(fileName, bytes))

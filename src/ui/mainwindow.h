@@ -65,27 +65,9 @@ public:
 
     // "0.0.0" when the build carries no version.
     static QString getVersionString();
+    // The row selected in the list, -1 when there is none.
+    int selectedRow() const;
 
-    // The window's controls, by their design names, for the dialogs' and the tests' use.
-    QComboBox* cbProject = nullptr;
-    QPushButton* btnNewProject = nullptr;
-    QPushButton* btnEditProject = nullptr;
-    QPushButton* btnSettings = nullptr;
-    QPushButton* btnReceive = nullptr;
-    QPushButton* btnSend = nullptr;
-    QPushButton* btnExit = nullptr;
-    ToggleSwitch* tsLanguage = nullptr;
-    QLabel* lblVersion = nullptr;
-    FunctionListView* lvItems = nullptr;
-    QPushButton* btnAddItem = nullptr;
-    QPushButton* btnDelItems = nullptr;
-    QMenu* pmItems = nullptr;
-    QAction* pmGroupview = nullptr;
-    QAction* pmSort = nullptr;
-    QAction* pmMoveUp = nullptr;
-    QAction* pmMoveDown = nullptr;
-    QAction* csvExport = nullptr;
-    QAction* csvImport = nullptr;
     QAction* openHab5Export = nullptr;
     QAction* pmRestore = nullptr;
     QAction* undoAction = nullptr;
@@ -147,4 +129,32 @@ private:
     QList<std::pair<QPushButton*, QKeySequence>> m_shortcuts;
     // The last reason shown why the open project is only shown, so that it is said once per opening.
     QString m_announcedReadOnly;
+
+    QComboBox* m_projectChoice = nullptr;
+    QPushButton* m_newProject = nullptr;
+    QPushButton* m_editProject = nullptr;
+    QPushButton* m_openSettings = nullptr;
+    QPushButton* m_receive = nullptr;
+    QPushButton* m_send = nullptr;
+    QPushButton* m_exit = nullptr;
+    ToggleSwitch* m_languageSwitch = nullptr;
+    QLabel* m_version = nullptr;
+    FunctionListView* m_functionView = nullptr;
+    QPushButton* m_addFunction = nullptr;
+    QPushButton* m_deleteFunctions = nullptr;
+    QMenu* m_functionMenu = nullptr;
+    QAction* m_groupView = nullptr;
+    QAction* m_sort = nullptr;
+    QAction* m_moveUp = nullptr;
+    QAction* m_moveDown = nullptr;
+    QAction* m_csvExport = nullptr;
+    QAction* m_csvImport = nullptr;
+    QAction* m_openHab5Export = nullptr;
+    QAction* m_restore = nullptr;
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
+    // "Funktion testen" and "Busgeräte suchen".
+    BusMenu* m_busMenu = nullptr;
+    // The CSV save dialog's design values; its title is translated with the window.
+    QObject* m_csvDialogTexts = nullptr;
 };

@@ -69,6 +69,8 @@ private Q_SLOTS:
 
 private:
     MainWindow& w() { return m_startup->mainWindow(); }
+    FunctionListView* functionView() { return control<FunctionListView>(w(), u"functions"_s); }
+    QAction* mainAction(const QString& name) { return control<QAction>(w(), name); }
     Program& program() { return m_startup->program(); }
     FunctionEditor& editor() { return *program().functionEditor; }
     QPushButton* testButton() { return control<QPushButton>(editor(), u"test"_s); }
@@ -305,12 +307,12 @@ void BusWindowsTest::editorWarnsOfTheBusTraps()
 
 void BusWindowsTest::listTestSwitchesTheStoredFunction()
 {
-    QAction* testFunction = control<QAction>(w(), u"testFunction"_s);
+    QAction* testFunction = mainAction(u"testFunction"_s);
     auto* dialog = control<BusTestDialog>(w(), u"busTest"_s);
     QLabel* status = control<QLabel>(*dialog, u"busStatus"_s);
     QPushButton* close = control<QPushButton>(*dialog, u"close"_s);
-    w().lvItems->selectRow(0);
-    emit w().pmItems->aboutToShow();
+    functionView()->selectRow(0);
+    emit control<QMenu>(w(), u"functionMenu"_s)->aboutToShow();
     QVERIFY(testFunction->isEnabled());
     QCOMPARE(testFunction->text(), u"Funktion testen"_s);
     testFunction->trigger();
@@ -340,8 +342,8 @@ void BusWindowsTest::discoverShowsAndAddsDevices()
     off.start(projectBusServer(program()), {{0, "*1*0*0715##"}, {0, "*1*0*0113##"}, {0, "*1*5*0710##"}});
     QVERIFY(switchedOff.wait(Patience));
 
-    emit w().pmItems->aboutToShow();
-    control<QAction>(w(), u"findDevices"_s)->trigger();
+    emit control<QMenu>(w(), u"functionMenu"_s)->aboutToShow();
+    mainAction(u"findDevices"_s)->trigger();
     auto& dialog = *control<BusDiscoverDialog>(w(), u"busDiscovery"_s);
     QTreeWidget* devices = control<QTreeWidget>(dialog, u"devices"_s);
     QPushButton* addMarked = control<QPushButton>(dialog, u"addMarked"_s);

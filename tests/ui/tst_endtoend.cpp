@@ -149,6 +149,7 @@ private slots:
 private:
     Program& program() { return m_startup->program(); }
     MainWindow& w() { return m_startup->mainWindow(); }
+    QPushButton* mainButton(const QString& name) { return control<QPushButton>(w(), name); }
     QString projectFile(const QString& name) const { return m_folder.projectsDir() + u"Haus/"_s + name; }
     // Runs steps inside the modal loop of dialog, which open() shows.
     static void whileOpen(QDialog* dialog, const std::function<void()>& open,
@@ -197,16 +198,16 @@ void EndToEndTest::createProject()
 {
     NewProjectDialog* dlg = program().newProjectDialog;
     whileOpen(
-        dlg, [this] { w().btnNewProject->click(); },
+        dlg, [this] { mainButton(u"newProject"_s)->click(); },
         [dlg] {
             control<QLineEdit>(*dlg, u"name"_s)->setText(u"Haus"_s);
             control<QLineEdit>(*dlg, u"serial"_s)->setText(u"VAR-4711"_s);
             control<ToggleSwitch>(*dlg, u"sitemapByRooms"_s)->setChecked(true);
             control<QPushButton>(*dlg, u"create"_s)->click();
         });
-    QCOMPARE(w().cbProject->currentText(), u"Haus"_s);
+    QCOMPARE(control<QComboBox>(w(), u"project"_s)->currentText(), u"Haus"_s);
     QCOMPARE(program().openHab.projectName, u"Haus"_s);
-    QVERIFY(w().btnSend->isEnabled());
+    QVERIFY(mainButton(u"send"_s)->isEnabled());
 }
 
 // Through the function editor's button, as the user reaches the group editor.
@@ -236,7 +237,7 @@ void EndToEndTest::addFunction(const FunctionInput& input)
     FunctionEditor* item = program().functionEditor;
     const int rows = w().items().count();
     whileOpen(
-        item, [this] { w().btnAddItem->click(); },
+        item, [this] { mainButton(u"addFunction"_s)->click(); },
         [item, &input] {
             control<QToolButton>(*item, input.kindButton)->click();
             control<QLineEdit>(*item, u"label"_s)->setText(input.label);
@@ -256,7 +257,7 @@ void EndToEndTest::addGroupScene(const QString& group)
 {
     FunctionEditor* item = program().functionEditor;
     whileOpen(
-        item, [this] { w().btnAddItem->click(); },
+        item, [this] { mainButton(u"addFunction"_s)->click(); },
         [item, &group] {
             control<QToolButton>(*item, u"groupSceneKind"_s)->click();
             control<QLineEdit>(*item, u"label"_s)->setText(u"Alles im "_s + group);
@@ -273,7 +274,7 @@ void EndToEndTest::setServerSettings()
 {
     SettingsDialog* dlg = program().settingsDialog;
     whileOpen(
-        dlg, [this] { w().btnSettings->click(); },
+        dlg, [this] { mainButton(u"settings"_s)->click(); },
         [dlg] {
             control<QLineEdit>(*dlg, u"address"_s)->setText(u"192.168.1.35"_s);
             control<QLineEdit>(*dlg, u"port"_s)->setText(u"20000"_s);
@@ -350,7 +351,7 @@ void EndToEndTest::projectToGatewayAndBack()
     QCOMPARE(kinds, (QList<int>{0, 1, 2, 3, 4, 5}));
     setServerSettings();
 
-    transfer(w().btnSend, TransferMode::Send);
+    transfer(mainButton(u"send"_s), TransferMode::Send);
     QVERIFY(!program().openHab.reboot);
     QVERIFY(readBytes(projectFile(u"homekit.cfg"_s)).contains("networkInterface=127.0.0.1\r\n"));
     checkMirror();
@@ -367,7 +368,7 @@ void EndToEndTest::projectToGatewayAndBack()
     for (int file = 0; file < sharedFiles; ++file)
         QVERIFY(writeBytes(projectFile(gatewayFiles.at(file).first), "spoilt\r\n"));
 
-    transfer(w().btnReceive, TransferMode::Receive);
+    transfer(mainButton(u"receive"_s), TransferMode::Receive);
     for (int file = 0; file < sharedFiles; ++file) {
         const QString& name = gatewayFiles.at(file).first;
         const QByteArray received = readBytes(projectFile(name));

@@ -117,6 +117,8 @@ private slots:
 private:
     void start(Prompts& prompts);
     MainWindow& w() { return m_startup->mainWindow(); }
+    FunctionListView* functionView() { return control<FunctionListView>(w(), u"functions"_s); }
+    QPushButton* mainButton(const QString& name) { return control<QPushButton>(w(), name); }
     Program& program() { return m_startup->program(); }
 
     std::unique_ptr<TestProgramFolder> m_folder;
@@ -161,9 +163,9 @@ void KeyboardAndTextsTest::messageBoxButtonsFollowTheLanguage()
         return texts;
     };
     QCOMPARE(buttonsOfAQuestion(), (QStringList{u"Ja"_s, u"Nein"_s}));
-    w().tsLanguage->setChecked(true);
+    control<ToggleSwitch>(w(), u"languageSwitch"_s)->setChecked(true);
     QCOMPARE(buttonsOfAQuestion(), (QStringList{u"No"_s, u"Yes"_s}));
-    w().tsLanguage->setChecked(false);
+    control<ToggleSwitch>(w(), u"languageSwitch"_s)->setChecked(false);
     QCOMPARE(buttonsOfAQuestion(), (QStringList{u"Ja"_s, u"Nein"_s}));
 }
 
@@ -171,8 +173,8 @@ void KeyboardAndTextsTest::toggleShowsItsFocus()
 {
     start(m_prompts);
     QVERIFY(QTest::qWaitForWindowActive(&w()));
-    ToggleSwitch* toggle = w().tsLanguage;
-    w().lvItems->setFocus();
+    ToggleSwitch* toggle = control<ToggleSwitch>(w(), u"languageSwitch"_s);
+    functionView()->setFocus();
     const QImage withoutFocus = rendering(toggle);
     toggle->setFocus();
     QVERIFY(toggle->hasFocus());
@@ -193,7 +195,7 @@ void KeyboardAndTextsTest::kindButtonShowsItsFocus()
         QVERIFY(control<QToolButton>(editor, u"switchKind"_s)->hasFocus());
         QVERIFY(rendering(control<QToolButton>(editor, u"switchKind"_s)) != withoutFocus);
     });
-    w().btnAddItem->click();
+    mainButton(u"addFunction"_s)->click();
 }
 
 void KeyboardAndTextsTest::enterAndF2OpenTheEditor_data()
@@ -208,13 +210,13 @@ void KeyboardAndTextsTest::enterAndF2OpenTheEditor()
 {
     QFETCH(int, key);
     start(m_prompts);
-    w().lvItems->selectRow(1);
+    functionView()->selectRow(1);
     QString edited;
     whenModal([&](QWidget* modal) {
         QCOMPARE(modal, program().functionEditor);
         edited = control<QLineEdit>(*program().functionEditor, u"label"_s)->text();
     });
-    QTest::keyClick(w().lvItems, Qt::Key(key));
+    QTest::keyClick(functionView(), Qt::Key(key));
     QCOMPARE(edited, w().items().at(1).label);
 }
 
@@ -231,10 +233,10 @@ void KeyboardAndTextsTest::menuKeysOpenThePopup()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     start(m_prompts);
-    w().lvItems->selectRow(0);
-    QTest::keyClick(w().lvItems, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QTRY_VERIFY(w().pmItems->isVisible());
-    w().pmItems->close();
+    functionView()->selectRow(0);
+    QTest::keyClick(functionView(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(control<QMenu>(w(), u"functionMenu"_s)->isVisible());
+    control<QMenu>(w(), u"functionMenu"_s)->close();
 }
 
 void KeyboardAndTextsTest::deleteKeyAsksForTheMarkedOrSelectedFunctions()
@@ -242,15 +244,15 @@ void KeyboardAndTextsTest::deleteKeyAsksForTheMarkedOrSelectedFunctions()
     start(m_prompts);
     const qsizetype rows = w().items().count();
     const QString question = u"confirm, default No: Wollen Sie die markierten Funktionen löschen?"_s;
-    w().lvItems->clearSelection();
-    QTest::keyClick(w().lvItems, Qt::Key_Delete);
+    functionView()->clearSelection();
+    QTest::keyClick(functionView(), Qt::Key_Delete);
     QCOMPARE(m_prompts.shown.value(0), u"error: Sie müssen die zu löschenden Funktionen zuerst markieren"_s);
 
     // Nothing marked: the selected function goes, after the same question.
     const FunctionEntry second = w().items().at(1);
-    w().lvItems->selectRow(1);
+    functionView()->selectRow(1);
     m_prompts.queueYes();
-    QTest::keyClick(w().lvItems, Qt::Key_Delete);
+    QTest::keyClick(functionView(), Qt::Key_Delete);
     QCOMPARE(m_prompts.shown.value(1), question);
     QCOMPARE(w().items().count(), rows - 1);
     QVERIFY(!w().items().entries().contains(second));
@@ -258,7 +260,7 @@ void KeyboardAndTextsTest::deleteKeyAsksForTheMarkedOrSelectedFunctions()
     // Marked functions come before the selection.
     w().items().setData(w().items().index(0, 0), Qt::Checked, Qt::CheckStateRole);
     m_prompts.queueNo();
-    QTest::keyClick(w().lvItems, Qt::Key_Delete);
+    QTest::keyClick(functionView(), Qt::Key_Delete);
     QCOMPARE(m_prompts.shown.value(2), question);
     QCOMPARE(w().items().count(), rows - 1);
 }
@@ -266,9 +268,9 @@ void KeyboardAndTextsTest::deleteKeyAsksForTheMarkedOrSelectedFunctions()
 void KeyboardAndTextsTest::mainWindowTabOrder()
 {
     start(m_prompts);
-    const QList<QWidget*> expected = {w().cbProject,  w().btnNewProject, w().btnEditProject, w().btnSettings,
-                                      w().btnReceive, w().btnSend,       w().btnExit,        w().tsLanguage,
-                                      w().lvItems,    w().btnAddItem,    w().btnDelItems};
+    const QList<QWidget*> expected = controls(
+        w(), {u"project"_s, u"newProject"_s, u"editProject"_s, u"settings"_s, u"receive"_s, u"send"_s,
+              u"exit"_s, u"languageSwitch"_s, u"functions"_s, u"addFunction"_s, u"deleteFunctions"_s});
     QCOMPARE(tabOrder(expected), expected);
 }
 
@@ -357,7 +359,7 @@ void KeyboardAndTextsTest::mnemonicsAndShortcuts()
         QVERIFY2(distinct(letters), qPrintable(letters.join(u' ')));
     }
 
-    QCOMPARE(w().btnSend->toolTip(), u"Konfiguration senden (Strg+S)"_s);
+    QCOMPARE(mainButton(u"send"_s)->toolTip(), u"Konfiguration senden (Strg+S)"_s);
     // The offscreen platform leaves the last dialog active after it closed.
     QApplication::setActiveWindow(&w());
     QString opened;
@@ -391,7 +393,7 @@ void KeyboardAndTextsTest::captionsFit()
         control<ToggleSwitch>(editor, u"reverse"_s)->setChecked(false);
         QVERIFY(fits(control<ToggleSwitch>(editor, u"reverse"_s)));
     });
-    w().btnAddItem->click();
+    mainButton(u"addFunction"_s)->click();
 
     NewProjectDialog& project = *program().newProjectDialog;
     whenModal([&](QWidget*) {
@@ -399,9 +401,9 @@ void KeyboardAndTextsTest::captionsFit()
         byRooms->setChecked(true);
         QVERIFY(fits(byRooms));
     });
-    w().btnNewProject->click();
+    mainButton(u"newProject"_s)->click();
 
-    QHeaderView* header = w().lvItems->header();
+    QHeaderView* header = functionView()->header();
     const int languageColumn = 2;
     const QString caption = w().items().headerData(languageColumn, Qt::Horizontal).toString();
     QCOMPARE(caption, u"Alexa/Siri"_s);
@@ -415,7 +417,7 @@ void KeyboardAndTextsTest::captionsFit()
 void KeyboardAndTextsTest::englishLeavesNoGermanLabel()
 {
     start(m_prompts);
-    w().tsLanguage->setChecked(true);
+    control<ToggleSwitch>(w(), u"languageSwitch"_s)->setChecked(true);
     QStringList labels;
     for (QWidget* window : QList<QWidget*>{&w(), program().newProjectDialog})
         for (const QLabel* label : window->findChildren<QLabel*>())
@@ -429,7 +431,7 @@ void KeyboardAndTextsTest::englishLeavesNoGermanLabel()
 void KeyboardAndTextsTest::shortenedCellShowsATooltip()
 {
     start(m_prompts);
-    FunctionListView* view = w().lvItems;
+    FunctionListView* view = functionView();
     const QString longLabel = u"Ein sehr langer Name einer Funktion, der nicht in die Spalte passt"_s;
     FunctionEntry entry = w().items().at(0);
     entry.label = longLabel;
@@ -464,7 +466,7 @@ void KeyboardAndTextsTest::editorControlsKeepTheirPlaces()
                       u"mehrere Zeilen umbrechen muss, um ganz zu erscheinen"_s);
         QCOMPARE(place(), before);
     });
-    w().btnAddItem->click();
+    mainButton(u"addFunction"_s)->click();
 }
 
 QTEST_MAIN(KeyboardAndTextsTest)

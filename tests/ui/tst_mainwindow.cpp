@@ -1,3 +1,4 @@
+#include "control.h"
 #include "model/filetransaction.h"
 #include "model/functionlist.h"
 #include "model/language.h"
@@ -33,6 +34,8 @@
 
 #include <algorithm>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -111,6 +114,9 @@ private slots:
 private:
     void start();
     MainWindow& w() { return m_startup->mainWindow(); }
+    FunctionListView* functionView() { return control<FunctionListView>(w(), u"functions"_s); }
+    QAction* mainAction(const QString& name) { return control<QAction>(w(), name); }
+    QPushButton* mainButton(const QString& name) { return control<QPushButton>(w(), name); }
     Settings settings() const { return Settings(m_folder->configDir() + QStringLiteral("settings.ini")); }
     QString projectFile(const QString& project, const QString& name) const
     {
@@ -167,23 +173,25 @@ qsizetype MainWindowTest::untouchedFiles(const QString& project) const
 void MainWindowTest::noProjectDisablesTheProjectCommands()
 {
     start();
+    for (QPushButton* command : {mainButton(u"settings"_s), mainButton(u"receive"_s), mainButton(u"send"_s),
+                                 mainButton(u"addFunction"_s), mainButton(u"deleteFunctions"_s)})
+        QVERIFY2(!command->isEnabled(), qPrintable(command->text()));
     for (QPushButton* command :
-         {w().btnSettings, w().btnReceive, w().btnSend, w().btnAddItem, w().btnDelItems})
-        QVERIFY2(!command->isEnabled(), qPrintable(command->text()));
-    for (QPushButton* command : {w().btnNewProject, w().btnEditProject, w().btnExit})
+         {mainButton(u"newProject"_s), mainButton(u"editProject"_s), mainButton(u"exit"_s)})
         QVERIFY2(command->isEnabled(), qPrintable(command->text()));
-    for (QAction* command : {w().pmSort, w().pmMoveUp, w().pmMoveDown, w().csvExport})
+    for (QAction* command : {mainAction(u"sort"_s), mainAction(u"moveUp"_s), mainAction(u"moveDown"_s),
+                             mainAction(u"csvExport"_s)})
         QVERIFY2(!command->isEnabled(), qPrintable(command->text()));
-    QVERIFY(w().pmGroupview->isEnabled());
-    QVERIFY(w().tsLanguage->isEnabled());
+    QVERIFY(mainAction(u"groupView"_s)->isEnabled());
+    QVERIFY(control<ToggleSwitch>(w(), u"languageSwitch"_s)->isEnabled());
 
-    QCOMPARE(w().cbProject->count(), 0);
-    QCOMPARE(w().cbProject->currentText(), QString());
+    QCOMPARE(control<QComboBox>(w(), u"project"_s)->count(), 0);
+    QCOMPARE(control<QComboBox>(w(), u"project"_s)->currentText(), QString());
     QVERIFY(m_startup->program().openHab.projectPath.isEmpty());
     QCOMPARE(w().items().count(), 0);
     QCOMPARE(settings().lastProject(), QString());
     // The project dialog in edit mode has nothing to edit: nothing is asked.
-    w().btnEditProject->click();
+    mainButton(u"editProject"_s)->click();
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
@@ -209,16 +217,16 @@ void MainWindowTest::startOpensTheLastProject()
         QVERIFY(settings().setLastProject(lastProject));
     start();
 
-    QCOMPARE(w().cbProject->count(), 2);
-    QCOMPARE(w().cbProject->currentText(), opened);
+    QCOMPARE(control<QComboBox>(w(), u"project"_s)->count(), 2);
+    QCOMPARE(control<QComboBox>(w(), u"project"_s)->currentText(), opened);
     QCOMPARE(m_startup->program().openHab.projectName, opened);
     QCOMPARE(settings().lastProject(), opened);
     QCOMPARE(w().windowTitle(), opened + QStringLiteral(" – Varuno Builder"));
     QVERIFY(w().items().count() > 0);
-    for (QPushButton* command :
-         {w().btnSettings, w().btnReceive, w().btnSend, w().btnAddItem, w().btnDelItems})
+    for (QPushButton* command : {mainButton(u"settings"_s), mainButton(u"receive"_s), mainButton(u"send"_s),
+                                 mainButton(u"addFunction"_s), mainButton(u"deleteFunctions"_s)})
         QVERIFY2(command->isEnabled(), qPrintable(command->text()));
-    QVERIFY(w().pmSort->isEnabled());
+    QVERIFY(mainAction(u"sort"_s)->isEnabled());
 }
 
 void MainWindowTest::firstStartChoosesTheSecondLanguage_data()
@@ -240,10 +248,10 @@ void MainWindowTest::firstStartChoosesTheSecondLanguage()
         QVERIFY(settings().setLanguage(stored));
     start();
 
-    QVERIFY(w().tsLanguage->isChecked());
-    QCOMPARE(w().tsLanguage->caption(), QStringLiteral("English"));
+    QVERIFY(control<ToggleSwitch>(w(), u"languageSwitch"_s)->isChecked());
+    QCOMPARE(control<ToggleSwitch>(w(), u"languageSwitch"_s)->caption(), QStringLiteral("English"));
     QCOMPARE(settings().language(), QStringLiteral("English"));
-    QCOMPARE(w().btnAddItem->text(), QStringLiteral("&Add function"));
+    QCOMPARE(mainButton(u"addFunction"_s)->text(), QStringLiteral("&Add function"));
     QCOMPARE(w().items().headerData(FunctionList::LabelColumn, Qt::Horizontal).toString(),
              QStringLiteral("Label"));
     QCOMPARE(w().windowTitle(), QStringLiteral("Varuno Builder")); // no project to open
@@ -252,19 +260,19 @@ void MainWindowTest::firstStartChoosesTheSecondLanguage()
 void MainWindowTest::installationStartsInGerman()
 {
     start();
-    QVERIFY(!w().tsLanguage->isChecked());
+    QVERIFY(!control<ToggleSwitch>(w(), u"languageSwitch"_s)->isChecked());
     QCOMPARE(settings().language(), QStringLiteral("Deutsch"));
-    QCOMPARE(w().btnAddItem->text(), QStringLiteral("&Funktion hinzufügen"));
+    QCOMPARE(mainButton(u"addFunction"_s)->text(), QStringLiteral("&Funktion hinzufügen"));
 }
 
 void MainWindowTest::firstLanguageKeepsTheToggleOff()
 {
     QVERIFY(settings().setLanguage(QStringLiteral("Deutsch")));
     start();
-    QVERIFY(!w().tsLanguage->isChecked());
+    QVERIFY(!control<ToggleSwitch>(w(), u"languageSwitch"_s)->isChecked());
     QCOMPARE(settings().language(), QStringLiteral("Deutsch"));
-    QCOMPARE(w().btnAddItem->text(), QStringLiteral("&Funktion hinzufügen"));
-    QCOMPARE(w().pmMoveUp->text(), QStringLiteral("Nach oben verschieben"));
+    QCOMPARE(mainButton(u"addFunction"_s)->text(), QStringLiteral("&Funktion hinzufügen"));
+    QCOMPARE(mainAction(u"moveUp"_s)->text(), QStringLiteral("Nach oben verschieben"));
 }
 
 // The rows hold their voice control as a value; a switch of language rewords the list without
@@ -287,15 +295,15 @@ void MainWindowTest::languageSwitchRebuildsTranslatedCells()
     // What another program writes meanwhile is not what a switch of language shows.
     QVERIFY(writeBytes(projectFile(QStringLiteral("Demo"), QStringLiteral("bticino.items")), "Group EG\r\n"));
 
-    w().tsLanguage->click();
+    control<ToggleSwitch>(w(), u"languageSwitch"_s)->click();
     QCOMPARE(settings().language(), QStringLiteral("English"));
     QCOMPARE(voiceOf(QStringLiteral("Küche")), QStringLiteral("Yes"));
-    QCOMPARE(w().lvItems->groupHeaders().value(0), QStringLiteral("Lights/Switches"));
+    QCOMPARE(functionView()->groupHeaders().value(0), QStringLiteral("Lights/Switches"));
 
-    w().tsLanguage->click();
+    control<ToggleSwitch>(w(), u"languageSwitch"_s)->click();
     QCOMPARE(settings().language(), QStringLiteral("Deutsch"));
     QCOMPARE(voiceOf(QStringLiteral("Küche")), QStringLiteral("Ja"));
-    QCOMPARE(w().lvItems->groupHeaders().value(0), QStringLiteral("Lichter/Schalter"));
+    QCOMPARE(functionView()->groupHeaders().value(0), QStringLiteral("Lichter/Schalter"));
     QCOMPARE(w().items().entries(), rows);
 }
 
@@ -303,27 +311,27 @@ void MainWindowTest::groupViewSurvivesARestart()
 {
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
     start();
-    QVERIFY(w().lvItems->groupView());
-    QVERIFY(w().pmGroupview->isChecked());
-    QVERIFY(!w().pmMoveUp->isVisible() && !w().pmMoveDown->isVisible());
+    QVERIFY(functionView()->groupView());
+    QVERIFY(mainAction(u"groupView"_s)->isChecked());
+    QVERIFY(!mainAction(u"moveUp"_s)->isVisible() && !mainAction(u"moveDown"_s)->isVisible());
 
-    w().pmGroupview->trigger();
+    mainAction(u"groupView"_s)->trigger();
     QCOMPARE(settings().inif().value(QStringLiteral("CFG"), QStringLiteral("Groupview")),
              QStringLiteral("0"));
     start();
-    QVERIFY(!w().lvItems->groupView());
-    QVERIFY(!w().pmGroupview->isChecked());
-    QVERIFY(w().pmMoveUp->isVisible() && w().pmMoveDown->isVisible());
+    QVERIFY(!functionView()->groupView());
+    QVERIFY(!mainAction(u"groupView"_s)->isChecked());
+    QVERIFY(mainAction(u"moveUp"_s)->isVisible() && mainAction(u"moveDown"_s)->isVisible());
     // Flat: every row at the top level, in stored order; the hidden column stays hidden.
-    QCOMPARE(w().lvItems->model()->rowCount(), w().items().count());
-    QVERIFY(w().lvItems->isColumnHidden(FunctionList::AliasColumn));
+    QCOMPARE(functionView()->model()->rowCount(), w().items().count());
+    QVERIFY(functionView()->isColumnHidden(FunctionList::AliasColumn));
 
-    w().pmGroupview->trigger();
+    mainAction(u"groupView"_s)->trigger();
     QCOMPARE(settings().inif().value(QStringLiteral("CFG"), QStringLiteral("Groupview")),
              QStringLiteral("1"));
     start();
-    QVERIFY(w().lvItems->groupView());
-    QVERIFY(w().lvItems->isColumnHidden(FunctionList::AliasColumn));
+    QVERIFY(functionView()->groupView());
+    QVERIFY(functionView()->isColumnHidden(FunctionList::AliasColumn));
 }
 
 void MainWindowTest::moveAtTheEndsChangesNothing_data()
@@ -344,8 +352,8 @@ void MainWindowTest::moveAtTheEndsChangesNothing()
         readBytes(projectFile(QStringLiteral("Demo"), QStringLiteral("bticino.items")));
     ageSavedFiles(QStringLiteral("Demo"));
 
-    w().lvItems->selectRow(up ? 0 : w().items().count() - 1);
-    (up ? w().pmMoveUp : w().pmMoveDown)->trigger();
+    functionView()->selectRow(up ? 0 : w().items().count() - 1);
+    (up ? mainAction(u"moveUp"_s) : mainAction(u"moveDown"_s))->trigger();
 
     QCOMPARE(captions(w().items()), before);
     QCOMPARE(untouchedFiles(QStringLiteral("Demo")), savedFiles.size());
@@ -362,12 +370,12 @@ void MainWindowTest::moveExchangesRowsAndSaves()
     expected.swapItemsAt(1, 2);
     ageSavedFiles(QStringLiteral("Demo"));
 
-    w().lvItems->selectRow(2);
-    w().pmMoveUp->trigger();
+    functionView()->selectRow(2);
+    mainAction(u"moveUp"_s)->trigger();
 
     QCOMPARE(captions(w().items()), expected);
     // The selection stays where it was and now shows the other row.
-    QCOMPARE(w().lvItems->selectedRow(), 2);
+    QCOMPARE(functionView()->selectedRow(), 2);
     QCOMPARE(untouchedFiles(QStringLiteral("Demo")), 0);
     // The files hold the new order: reading the project back gives it.
     w().openSelectedProject();
@@ -382,7 +390,7 @@ void MainWindowTest::deleteWithNothingTicked()
     const int rows = w().items().count();
     ageSavedFiles(QStringLiteral("Demo"));
 
-    w().btnDelItems->click();
+    mainButton(u"deleteFunctions"_s)->click();
 
     QCOMPARE(m_prompts.shown,
              QStringList{QStringLiteral("error: Sie müssen die zu löschenden Funktionen zuerst markieren")});
@@ -405,14 +413,14 @@ void MainWindowTest::deleteRefusedAndConfirmed()
     ageSavedFiles(QStringLiteral("Demo"));
 
     m_prompts.queueNo();
-    w().btnDelItems->click();
+    mainButton(u"deleteFunctions"_s)->click();
     QCOMPARE(m_prompts.shown, QStringList{QStringLiteral(
                                   "confirm, default No: Wollen Sie die markierten Funktionen löschen?")});
     QCOMPARE(items.count(), kept.size() + 3);
     QCOMPARE(untouchedFiles(QStringLiteral("Demo")), savedFiles.size());
 
     m_prompts.queueYes();
-    w().btnDelItems->click();
+    mainButton(u"deleteFunctions"_s)->click();
     QCOMPARE(captions(items), kept);
     QCOMPARE(untouchedFiles(QStringLiteral("Demo")), 0);
     w().openSelectedProject();
@@ -423,7 +431,7 @@ void MainWindowTest::sortThenAddAppendsAtTheEnd()
 {
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
     start();
-    w().pmSort->trigger();
+    mainAction(u"sort"_s)->trigger();
     QStringList sorted = captions(w().items());
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -453,7 +461,7 @@ void MainWindowTest::saveFailureIsShown()
     QFile::remove(rules);
     QVERIFY(QDir().mkpath(rules + QStringLiteral("/blocked")));
 
-    w().pmSort->trigger();
+    mainAction(u"sort"_s)->trigger();
 
     QCOMPARE(m_prompts.shown.size(), 1);
     QVERIFY2(m_prompts.shown.constFirst().startsWith(QStringLiteral("error: ")) &&
@@ -478,7 +486,7 @@ void MainWindowTest::saveOnAFullDiskKeepsEveryFile()
     const QList<FunctionEntry> rows = w().items().entries();
     QVERIFY(fs.fill(8192));
 
-    w().pmSort->trigger();
+    mainAction(u"sort"_s)->trigger();
 
     QCOMPARE(m_prompts.shown.size(), 1);
     QVERIFY2(
@@ -505,27 +513,29 @@ void MainWindowTest::failedOpenLeavesNoProjectOpen()
     QVERIFY(QFile::remove(cfg));
     const QMap<QString, QByteArray> before = snapshot(m_folder->projectsDir() + QStringLiteral("Alt"));
 
-    w().cbProject->activated(0);
+    control<QComboBox>(w(), u"project"_s)->activated(0);
 
     QCOMPARE(m_prompts.shown.size(), 1);
     QVERIFY2(m_prompts.shown.constFirst().contains(QStringLiteral("bticino.cfg kann nicht geöffnet werden.")),
              qPrintable(m_prompts.shown.constFirst()));
-    QCOMPARE(w().cbProject->currentText(), QStringLiteral("Alt"));
+    QCOMPARE(control<QComboBox>(w(), u"project"_s)->currentText(), QStringLiteral("Alt"));
     QCOMPARE(w().items().count(), 0);
-    for (QWidget* command : std::initializer_list<QWidget*>{w().btnAddItem, w().btnDelItems, w().btnSettings,
-                                                            w().btnSend, w().btnReceive})
+    for (QWidget* command : std::initializer_list<QWidget*>{
+             mainButton(u"addFunction"_s), mainButton(u"deleteFunctions"_s), mainButton(u"settings"_s),
+             mainButton(u"send"_s), mainButton(u"receive"_s)})
         QVERIFY(!command->isEnabled());
-    for (QAction* command : {w().pmSort, w().pmMoveUp, w().pmMoveDown, w().csvExport})
+    for (QAction* command : {mainAction(u"sort"_s), mainAction(u"moveUp"_s), mainAction(u"moveDown"_s),
+                             mainAction(u"csvExport"_s)})
         QVERIFY(!command->isEnabled());
-    w().pmSort->trigger();
+    mainAction(u"sort"_s)->trigger();
     QCOMPARE(snapshot(m_folder->projectsDir() + QStringLiteral("Alt")), before);
     QCOMPARE(settings().lastProject(), QStringLiteral("Demo"));
 
     QVERIFY(writeBytes(cfg, cfgBytes));
-    w().cbProject->activated(0);
+    control<QComboBox>(w(), u"project"_s)->activated(0);
     QCOMPARE(m_prompts.shown.size(), 1);
     QVERIFY(w().items().count() > 0);
-    QVERIFY(w().btnAddItem->isEnabled());
+    QVERIFY(mainButton(u"addFunction"_s)->isEnabled());
     QCOMPARE(settings().lastProject(), QStringLiteral("Alt"));
 }
 
@@ -546,11 +556,11 @@ void MainWindowTest::itemsFileNotInUtf8IsOnlyShown()
     QVERIFY2(m_prompts.shown.constFirst().contains(QStringLiteral("ist nicht als UTF-8 gespeichert (Zeile ")),
              qPrintable(m_prompts.shown.constFirst()));
     QVERIFY(w().items().count() > 0);
-    for (QPushButton* command : {w().btnAddItem, w().btnDelItems})
+    for (QPushButton* command : {mainButton(u"addFunction"_s), mainButton(u"deleteFunctions"_s)})
         QVERIFY(!command->isEnabled());
-    for (QAction* command : {w().pmSort, w().pmMoveUp, w().pmMoveDown})
+    for (QAction* command : {mainAction(u"sort"_s), mainAction(u"moveUp"_s), mainAction(u"moveDown"_s)})
         QVERIFY(!command->isEnabled());
-    QVERIFY(w().btnReceive->isEnabled());
+    QVERIFY(mainButton(u"receive"_s)->isEnabled());
     QCOMPARE(readBytes(items), latin1);
 }
 
@@ -595,13 +605,13 @@ void MainWindowTest::projectHeldElsewhereIsNotOpened()
                        "nichts geändert.")
             .arg(QCoreApplication::applicationPid()));
     QCOMPARE(w().items().count(), 0);
-    QVERIFY(!w().btnAddItem->isEnabled());
+    QVERIFY(!mainButton(u"addFunction"_s)->isEnabled());
     QCOMPARE(snapshot(m_folder->projectsDir()), before);
 
     // Once the other writer is done, picking the project opens it, and the window holds it.
     other.unlock();
     m_prompts.reset();
-    w().cbProject->activated(0);
+    control<QComboBox>(w(), u"project"_s)->activated(0);
     QVERIFY(m_prompts.shown.isEmpty());
     QVERIFY(w().items().count() > 0);
     QVERIFY(!other.lock(m_folder->projectsDir() + QStringLiteral("Demo/")));
@@ -633,7 +643,7 @@ void MainWindowTest::csvExportReadsBackAsWritten()
     const QString fileName = m_folder->path() + QStringLiteral("export.csv");
     m_prompts.queueText(fileName);
 
-    w().csvExport->trigger();
+    mainAction(u"csvExport"_s)->trigger();
 
     // The dialog proposes the project's name among the user's documents and, having asked before
     // replacing a file, asks nothing more.
@@ -661,7 +671,7 @@ void MainWindowTest::csvWriteFailureIsShown()
     start();
     const QString fileName = m_folder->path() + QStringLiteral("missing/export.csv");
     m_prompts.queueText(fileName);
-    w().csvExport->trigger();
+    mainAction(u"csvExport"_s)->trigger();
     QCOMPARE(m_prompts.shown.size(), 2);
     QVERIFY2(m_prompts.shown.at(1).startsWith(QStringLiteral("error: ")) &&
                  m_prompts.shown.at(1).contains(fileName),
@@ -673,7 +683,7 @@ void MainWindowTest::csvExportCancelledWritesNothing()
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
     start();
     m_prompts.queueCancel();
-    w().csvExport->trigger();
+    mainAction(u"csvExport"_s)->trigger();
     QCOMPARE(m_prompts.shown.size(), 1);
     QCOMPARE(QDir(m_folder->path()).entryList({QStringLiteral("*.csv")}, QDir::Files), QStringList());
 }
@@ -694,7 +704,7 @@ void MainWindowTest::openHab5ExportTellsWhatItLeftOut()
     QVERIFY(QDir().mkpath(folder));
     m_prompts.queueText(folder);
 
-    w().openHab5Export->trigger();
+    mainAction(u"openHab5Export"_s)->trigger();
 
     QCOMPARE(
         m_prompts.shown,
@@ -727,7 +737,7 @@ void MainWindowTest::restoreBackupFromThePopupMenu()
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
     QVERIFY(settings().setLanguage(QStringLiteral("Deutsch")));
     start();
-    w().pmRestore->trigger();
+    mainAction(u"restore"_s)->trigger();
     QCOMPARE(m_prompts.shown,
              QStringList({QStringLiteral("information: Für dieses Projekt gibt es noch keine Sicherung.")}));
 
@@ -746,7 +756,7 @@ void MainWindowTest::restoreBackupFromThePopupMenu()
     m_prompts.reset();
     m_prompts.queueText(entry);
 
-    w().pmRestore->trigger();
+    mainAction(u"restore"_s)->trigger();
 
     QCOMPARE(m_prompts.shown,
              QStringList({QStringLiteral("choose: Sicherung wiederherstellen… / Welche Sicherung "
@@ -764,11 +774,11 @@ void MainWindowTest::undoTakesBackEveryChange()
     QVERIFY(settings().setGroupview(false));
     start();
     const QString itemsFile = projectFile(QStringLiteral("Demo"), QStringLiteral("bticino.items"));
-    QVERIFY(!w().undoAction->isEnabled() && !w().redoAction->isEnabled());
+    QVERIFY(!mainAction(u"undo"_s)->isEnabled() && !mainAction(u"redo"_s)->isEnabled());
     // The keys act with the popup menu closed.
-    QVERIFY(w().actions().contains(w().undoAction) && w().actions().contains(w().redoAction));
-    QCOMPARE(w().undoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QCOMPARE(w().redoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    QVERIFY(w().actions().contains(mainAction(u"undo"_s)) && w().actions().contains(mainAction(u"redo"_s)));
+    QCOMPARE(mainAction(u"undo"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(mainAction(u"redo"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     QList<QByteArray> versions = {readBytes(itemsFile)};
     QRandomGenerator random(20261211);
     FunctionList& items = w().items();
@@ -776,16 +786,16 @@ void MainWindowTest::undoTakesBackEveryChange()
         const int row = int(random.bounded(items.count()));
         switch (random.bounded(items.count() > 3 ? 10 : 9)) {
         case 0:
-            w().pmSort->trigger();
+            mainAction(u"sort"_s)->trigger();
             break;
         case 9:
             QVERIFY(items.setData(items.index(row, 0), Qt::Checked, Qt::CheckStateRole));
             m_prompts.queueYes();
-            w().btnDelItems->click();
+            mainButton(u"deleteFunctions"_s)->click();
             break;
         default:
-            w().lvItems->selectRow(row);
-            (random.bounded(2) ? w().pmMoveUp : w().pmMoveDown)->trigger();
+            functionView()->selectRow(row);
+            (random.bounded(2) ? mainAction(u"moveUp"_s) : mainAction(u"moveDown"_s))->trigger();
         }
         if (readBytes(itemsFile) != versions.constLast())
             versions << readBytes(itemsFile);
@@ -793,22 +803,22 @@ void MainWindowTest::undoTakesBackEveryChange()
     QVERIFY(versions.size() > 30);
 
     for (qsizetype step = versions.size() - 2; step >= 0; --step) {
-        QVERIFY(w().undoAction->isEnabled());
-        w().undoAction->trigger();
+        QVERIFY(mainAction(u"undo"_s)->isEnabled());
+        mainAction(u"undo"_s)->trigger();
         QCOMPARE(readBytes(itemsFile), versions.at(step));
     }
-    QVERIFY(!w().undoAction->isEnabled());
+    QVERIFY(!mainAction(u"undo"_s)->isEnabled());
     for (qsizetype step = 1; step < versions.size(); ++step) {
-        w().redoAction->trigger();
+        mainAction(u"redo"_s)->trigger();
         QCOMPARE(readBytes(itemsFile), versions.at(step));
     }
-    QVERIFY(!w().redoAction->isEnabled());
+    QVERIFY(!mainAction(u"redo"_s)->isEnabled());
 
     // A change after an undo leaves nothing to redo.
-    w().undoAction->trigger();
-    w().lvItems->selectRow(1);
-    w().pmMoveUp->trigger();
-    QVERIFY(!w().redoAction->isEnabled());
+    mainAction(u"undo"_s)->trigger();
+    functionView()->selectRow(1);
+    mainAction(u"moveUp"_s)->trigger();
+    QVERIFY(!mainAction(u"redo"_s)->isEnabled());
     QVERIFY(m_prompts.allAnswered());
 }
 
@@ -832,17 +842,17 @@ void MainWindowTest::csvImportIsOneUndoableStep()
 
     m_prompts.queueText(fileName);
     m_prompts.queueNo();
-    QVERIFY(w().csvImport->isEnabled());
-    w().csvImport->trigger();
+    QVERIFY(mainAction(u"csvImport"_s)->isEnabled());
+    mainAction(u"csvImport"_s)->trigger();
     QCOMPARE(m_prompts.shown, QStringList({open, question}));
     QCOMPARE(readBytes(itemsFile), before);
-    QVERIFY(!w().undoAction->isEnabled());
+    QVERIFY(!mainAction(u"undo"_s)->isEnabled());
 
     m_prompts.reset();
     m_prompts.queueText(fileName);
     m_prompts.queueYes();
     m_prompts.queueNo(); // append
-    w().csvImport->trigger();
+    mainAction(u"csvImport"_s)->trigger();
     QCOMPARE(m_prompts.shown,
              QStringList({open, question,
                           QStringLiteral("confirm, default No: Sollen die 1 Funktionen der Datei die "

@@ -80,6 +80,7 @@ private:
     QPushButton* button(const QString& name) { return control<QPushButton>(dlg(), name); }
     ToggleSwitch* sitemapByRooms() { return control<ToggleSwitch>(dlg(), u"sitemapByRooms"_s); }
     MainWindow& w() { return m_startup->mainWindow(); }
+    QPushButton* mainButton(const QString& name) { return control<QPushButton>(w(), name); }
     Workspace& ws() { return *m_startup->program().workspace; }
     QString projectDir(const QString& name) const { return m_folder->projectsDir() + name + u'/'; }
     void open(const QString& name);
@@ -115,9 +116,9 @@ void ProjectDialogTest::cleanup()
 
 void ProjectDialogTest::open(const QString& name)
 {
-    const int index = w().cbProject->findText(name);
-    w().cbProject->setCurrentIndex(index);
-    emit w().cbProject->activated(index);
+    const int index = control<QComboBox>(w(), u"project"_s)->findText(name);
+    control<QComboBox>(w(), u"project"_s)->setCurrentIndex(index);
+    emit control<QComboBox>(w(), u"project"_s)->activated(index);
     QCOMPARE(m_startup->program().openHab.projectName, name);
 }
 
@@ -155,7 +156,7 @@ void ProjectDialogTest::newModeChecksTheInput()
     QFETCH(QString, serial);
     QFETCH(QString, shown);
 
-    press(w().btnNewProject, [&] {
+    press(mainButton(u"newProject"_s), [&] {
         type(name, serial);
         button(u"create"_s)->click();
         QVERIFY(dlg().isVisible());
@@ -181,7 +182,7 @@ void ProjectDialogTest::newProjectIsCreatedByTheMainWindow()
     QFETCH(bool, byRooms);
     QFETCH(QByteArray, sitemap);
 
-    press(w().btnNewProject, [&] {
+    press(mainButton(u"newProject"_s), [&] {
         QCOMPARE(dlg().windowTitle(), u"Neues Projekt"_s);
         QVERIFY(button(u"create"_s)->isVisible() && button(u"cancel"_s)->isVisible());
         QVERIFY(!button(u"save"_s)->isVisible() && !button(u"delete"_s)->isVisible());
@@ -193,7 +194,7 @@ void ProjectDialogTest::newProjectIsCreatedByTheMainWindow()
     QCOMPARE(dlg().projectName, u"Ferienhaus"_s);
     QCOMPARE(dlg().serialNumber, u"VAR-0042"_s);
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s, u"Ferienhaus"_s}));
-    QCOMPARE(w().cbProject->currentText(), u"Ferienhaus"_s);
+    QCOMPARE(control<QComboBox>(w(), u"project"_s)->currentText(), u"Ferienhaus"_s);
     QCOMPARE(m_startup->program().openHab.projectName, u"Ferienhaus"_s);
     QCOMPARE(readBytes(projectDir(u"Ferienhaus"_s) + u"project.ini"_s),
              "[CFG]\r\nSERIAL=VAR-0042\r\nSITEMAP=" + sitemap + "\r\n");
@@ -214,7 +215,7 @@ void ProjectDialogTest::newProjectRefusedAfterTheDialog()
     QFETCH(QString, name);
     QFETCH(QString, shown);
 
-    press(w().btnNewProject, [&] {
+    press(mainButton(u"newProject"_s), [&] {
         type(name, u"VAR-1"_s);
         button(u"create"_s)->click();
         QVERIFY(!dlg().isVisible());
@@ -227,7 +228,7 @@ void ProjectDialogTest::newProjectRefusedAfterTheDialog()
 
 void ProjectDialogTest::cancelCreatesNothing()
 {
-    press(w().btnNewProject, [this] {
+    press(mainButton(u"newProject"_s), [this] {
         type(u"Ferienhaus"_s, u"VAR-0042"_s);
         button(u"cancel"_s)->click();
     });
@@ -237,7 +238,7 @@ void ProjectDialogTest::cancelCreatesNothing()
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s}));
 
     // Opening it again starts empty, although the last opening was cancelled with input.
-    press(w().btnNewProject, [this] {
+    press(mainButton(u"newProject"_s), [this] {
         QVERIFY(field(u"name"_s)->text().isEmpty());
         QVERIFY(field(u"serial"_s)->text().isEmpty());
     });
@@ -271,7 +272,7 @@ void ProjectDialogTest::editShowsTheOpenProject()
     // The toggle starts in the other state, so the dialog has to set it.
     sitemapByRooms()->setChecked(!byRooms);
 
-    press(w().btnEditProject, [&] {
+    press(mainButton(u"editProject"_s), [&] {
         QCOMPARE(dlg().windowTitle(), u"Projekt bearbeiten"_s);
         QVERIFY(button(u"save"_s)->isVisible() && button(u"delete"_s)->isVisible() &&
                 button(u"cancel"_s)->isVisible());
@@ -301,7 +302,7 @@ void ProjectDialogTest::editChecksTheInput()
     QFETCH(QString, shown);
     const QByteArray projectIni = readBytes(projectDir(u"Demo"_s) + u"project.ini"_s);
 
-    press(w().btnEditProject, [&] {
+    press(mainButton(u"editProject"_s), [&] {
         type(name, serial);
         button(u"save"_s)->click();
         QVERIFY(dlg().isVisible());
@@ -326,13 +327,13 @@ void ProjectDialogTest::editSavesSerialAndLayout()
     QVERIFY(projectIni.groupByRooms());
     QCOMPARE(projectIni.ip(), u"127.0.0.1"_s);
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s}));
-    QCOMPARE(w().cbProject->currentText(), u"Demo"_s);
+    QCOMPARE(control<QComboBox>(w(), u"project"_s)->currentText(), u"Demo"_s);
 }
 
 void ProjectDialogTest::editRenames()
 {
     const int rows = w().items().count();
-    press(w().btnEditProject, [this] {
+    press(mainButton(u"editProject"_s), [this] {
         field(u"name"_s)->setText(u"Zuhause"_s);
         button(u"save"_s)->click();
     });
@@ -340,14 +341,14 @@ void ProjectDialogTest::editRenames()
     QVERIFY(!QFileInfo::exists(projectDir(u"Demo"_s)));
     QCOMPARE(ProjectIni(projectDir(u"Zuhause"_s)).serial(), u"VAR-DEMO-0001"_s);
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Zuhause"_s}));
-    QCOMPARE(w().cbProject->currentText(), u"Zuhause"_s);
+    QCOMPARE(control<QComboBox>(w(), u"project"_s)->currentText(), u"Zuhause"_s);
     QCOMPARE(m_startup->program().openHab.projectPath, projectDir(u"Zuhause"_s));
     QCOMPARE(w().items().count(), rows);
 }
 
 void ProjectDialogTest::editRenameRefusedKeepsTheDialogOpen()
 {
-    press(w().btnEditProject, [this] {
+    press(mainButton(u"editProject"_s), [this] {
         field(u"name"_s)->setText(u"Alpha"_s);
         field(u"serial"_s)->setText(u"VAR-NEU"_s);
         button(u"save"_s)->click();
@@ -377,7 +378,7 @@ void ProjectDialogTest::editClosedStoresNothing()
 void ProjectDialogTest::deleteAnsweredNo()
 {
     m_prompts.queueNo();
-    press(w().btnEditProject, [this] {
+    press(mainButton(u"editProject"_s), [this] {
         button(u"delete"_s)->click();
         QVERIFY(dlg().isVisible());
     });
@@ -396,7 +397,7 @@ void ProjectDialogTest::deleteAnsweredYes()
     QCOMPARE(m_prompts.shown, QStringList{askDelete(u"Demo"_s)});
     QVERIFY(!QFileInfo::exists(projectDir(u"Demo"_s)));
     QCOMPARE(ws().projects(), QStringList{u"Alpha"_s});
-    QCOMPARE(w().cbProject->currentText(), u"Alpha"_s);
+    QCOMPARE(control<QComboBox>(w(), u"project"_s)->currentText(), u"Alpha"_s);
     QCOMPARE(m_startup->program().openHab.projectName, u"Alpha"_s);
 }
 
@@ -409,7 +410,7 @@ void ProjectDialogTest::deleteFailureClosesTheDialog()
         QSKIP("no way to make a file undeletable here");
 
     m_prompts.queueYes();
-    press(w().btnEditProject, [this] { button(u"delete"_s)->click(); });
+    press(mainButton(u"editProject"_s), [this] { button(u"delete"_s)->click(); });
     QCOMPARE(m_prompts.shown, (QStringList{askDelete(u"Demo"_s), msgNotDeleted}));
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s}));
     QCOMPARE(ws().selectedProject(), u"Demo"_s);
@@ -421,9 +422,9 @@ void ProjectDialogTest::toggleCarriesOverToNewMode()
 {
     QVERIFY(writeBytes(projectDir(u"Alpha"_s) + u"project.ini"_s, "[CFG]\r\nSITEMAP=2\r\n"));
     open(u"Alpha"_s);
-    press(w().btnEditProject, [this] { QVERIFY(sitemapByRooms()->isChecked()); });
+    press(mainButton(u"editProject"_s), [this] { QVERIFY(sitemapByRooms()->isChecked()); });
 
-    press(w().btnNewProject, [this] {
+    press(mainButton(u"newProject"_s), [this] {
         QVERIFY(sitemapByRooms()->isChecked());
         type(u"Neubau"_s, u"VAR-9"_s);
         button(u"create"_s)->click();

@@ -105,7 +105,7 @@ void SettingsDialogTest::cleanup()
 void SettingsDialogTest::execute(const std::function<void()>& steps)
 {
     whileModal(
-        dlg(), [this] { m_startup->mainWindow().btnSettings->click(); },
+        dlg(), [this] { control<QPushButton>(m_startup->mainWindow(), u"settings"_s)->click(); },
         [this, steps] {
             QVERIFY(dlg().isVisible());
             steps();
@@ -313,7 +313,7 @@ void SettingsDialogTest::webButtonsOpenTheCloudServicePages()
 
 void SettingsDialogTest::captionsFollowTheLanguage()
 {
-    m_startup->mainWindow().tsLanguage->setChecked(true);
+    control<ToggleSwitch>(m_startup->mainWindow(), u"languageSwitch"_s)->setChecked(true);
     execute([this] {
         QCOMPARE(button(u"save"_s)->text(), u"&Save"_s);
         QCOMPARE(dlg().findChildren<QGroupBox*>().constFirst()->title(), u" BTicino web server "_s);

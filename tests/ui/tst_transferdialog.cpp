@@ -141,6 +141,7 @@ private:
     QLineEdit* field(const QString& name) { return control<QLineEdit>(dlg(), name); }
     QProgressBar* progressBar() { return control<QProgressBar>(dlg(), u"progress"_s); }
     MainWindow& w() { return m_startup->mainWindow(); }
+    QPushButton* mainButton(const QString& name) { return control<QPushButton>(w(), name); }
     QString projectDir() const { return m_folder->projectsDir() + u"Demo/"_s; }
     QString ipInProjectIni() const { return ProjectIni(projectDir()).ip(); }
     // What the prompts showed, with the summary of each question before a send cut to "…".
@@ -248,7 +249,7 @@ void TransferDialogTest::readyState()
     start();
     const bool sending = mode == TransferMode::Send;
 
-    press(sending ? w().btnSend : w().btnReceive, [&] {
+    press(sending ? mainButton(u"send"_s) : mainButton(u"receive"_s), [&] {
         QCOMPARE(dlg().direction(), mode);
         QCOMPARE(label(u"sendTitle"_s)->isVisible(), sending);
         QCOMPARE(button(u"send"_s)->isVisible(), sending);
@@ -285,7 +286,7 @@ void TransferDialogTest::searchButtonOnlyWithALookupService()
     QFETCH(QString, cloudServer);
     QFETCH(bool, shown);
     start(cloudServer);
-    press(w().btnSend, [&] { QCOMPARE(button(u"search"_s)->isVisible(), shown); });
+    press(mainButton(u"send"_s), [&] { QCOMPARE(button(u"search"_s)->isVisible(), shown); });
 }
 
 void TransferDialogTest::runningStateTakesOnlyTheCloseButton()
@@ -296,7 +297,7 @@ void TransferDialogTest::runningStateTakesOnlyTheCloseButton()
     m_prompts.queueYes();
     RunningView running;
     std::unique_ptr<PaintCounter> barPaints;
-    press(w().btnSend, [&] {
+    press(mainButton(u"send"_s), [&] {
         field(u"address"_s)->setText(u"127.0.0.1"_s);
         barPaints = std::make_unique<PaintCounter>(progressBar());
         watchRunning(running);
@@ -349,7 +350,7 @@ void TransferDialogTest::closingCancelsARunningTransfer()
         m_prompts.queueYes();
     QElapsedTimer elapsed;
 
-    press(mode == TransferMode::Send ? w().btnSend : w().btnReceive, [&] {
+    press(mode == TransferMode::Send ? mainButton(u"send"_s) : mainButton(u"receive"_s), [&] {
         QTimer::singleShot(300, &dlg(), [&] {
             QVERIFY(dlg().isRunning());
             if (escape)
@@ -396,7 +397,7 @@ void TransferDialogTest::checkBeforeSending()
         m_prompts.queueNo();
     }
 
-    press(w().btnSend, [&] {
+    press(mainButton(u"send"_s), [&] {
         field(u"address"_s)->setText(u"127.0.0.1"_s);
         button(u"send"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), sendAnyway ? msgSucceeded : QString());
@@ -430,7 +431,7 @@ void TransferDialogTest::sendSucceeds()
     m_prompts.queueYes();
     m_prompts.queueYes();
 
-    press(w().btnSend, [&] {
+    press(mainButton(u"send"_s), [&] {
         button(u"send"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), msgSucceeded);
         QVERIFY(!button(u"send"_s)->isVisible());
@@ -470,7 +471,7 @@ void TransferDialogTest::sendQuestionTellsWhatChanges()
     start();
     m_prompts.queueYes();
     m_prompts.queueYes();
-    press(w().btnSend, [&] { button(u"send"_s)->click(); });
+    press(mainButton(u"send"_s), [&] { button(u"send"_s)->click(); });
     const QString itemsField = QString::fromLatin1(itemsKey);
     QByteArray items = m_redis.cli({u"HGET"_s, itemsField, u"text"_s});
     const qsizetype second = items.indexOf("Switch SWITCH_2 ");
@@ -487,7 +488,7 @@ void TransferDialogTest::sendQuestionTellsWhatChanges()
     m_prompts.reset();
     m_prompts.queueNo();
 
-    press(w().btnSend, [&] { button(u"send"_s)->click(); });
+    press(mainButton(u"send"_s), [&] { button(u"send"_s)->click(); });
 
     QCOMPARE(m_prompts.shown.size(), 1);
     const QString question = m_prompts.shown.constFirst();
@@ -511,7 +512,7 @@ void TransferDialogTest::receiveSucceedsAndTheProjectIsReopened()
                 "webserver.port=20000\r\nwebserver.passwd=12345");
     m_prompts.queueYes();
 
-    press(w().btnReceive, [this] {
+    press(mainButton(u"receive"_s), [this] {
         button(u"receive"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), msgSucceeded);
         QVERIFY(!button(u"receive"_s)->isVisible());
@@ -561,7 +562,7 @@ void TransferDialogTest::failuresKeepTheWindowReadyForAnotherTry()
     for (const bool yes : answers)
         yes ? m_prompts.queueYes() : m_prompts.queueNo();
 
-    press(w().btnSend, [&] {
+    press(mainButton(u"send"_s), [&] {
         field(u"address"_s)->setText(address);
         button(u"send"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), msgFailed);
@@ -588,7 +589,7 @@ void TransferDialogTest::unwritableAddressStopsBeforeStarting()
     const QString iniFile = projectDir() + u"project.ini"_s;
     QVERIFY(QFile::remove(iniFile) && QDir().mkdir(iniFile));
 
-    press(w().btnSend, [&] {
+    press(mainButton(u"send"_s), [&] {
         field(u"address"_s)->setText(u"127.0.0.1"_s);
         button(u"send"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), msgFailed);
@@ -608,7 +609,7 @@ void TransferDialogTest::failedSendCanBeRepeated()
     m_prompts.queueNo();
     m_prompts.queueYes();
     m_prompts.queueYes();
-    press(w().btnSend, [this] {
+    press(mainButton(u"send"_s), [this] {
         button(u"send"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), msgFailed);
         button(u"send"_s)->click();
@@ -624,12 +625,12 @@ void TransferDialogTest::reopeningAfterSuccessIsReadyAgain()
     storeProjectOnGateway(m_redis, projectDir());
     m_redis.cli({u"HSET"_s, QString::fromLatin1(cfgKey), u"text"_s}, "webserver.host=127.0.0.1");
     m_prompts.queueYes();
-    press(w().btnReceive, [this] {
+    press(mainButton(u"receive"_s), [this] {
         button(u"receive"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), msgSucceeded);
     });
 
-    press(w().btnSend, [this] {
+    press(mainButton(u"send"_s), [this] {
         QVERIFY(button(u"send"_s)->isVisible() && button(u"send"_s)->isEnabled());
         QVERIFY(!button(u"receive"_s)->isVisible());
         QVERIFY(field(u"address"_s)->isEnabled());
@@ -646,7 +647,7 @@ void TransferDialogTest::searchFillsTheAddress()
     start(service.replyUrl(200, "192.168.1.5"));
 
     bool restedDuringSearch = false;
-    press(w().btnSend, [&] {
+    press(mainButton(u"send"_s), [&] {
         QVERIFY(button(u"search"_s)->isVisible());
         QTimer::singleShot(0, &dlg(), [&] {
             restedDuringSearch =
@@ -673,7 +674,7 @@ void TransferDialogTest::searchAsksForAMissingSerial()
     start(service.replyUrl(200, "unknown"));
     m_prompts.queueText(u"VAR-0815"_s);
 
-    press(w().btnSend, [this] {
+    press(mainButton(u"send"_s), [this] {
         QVERIFY(label(u"serial"_s)->text().isEmpty());
         button(u"search"_s)->click();
         QCOMPARE(dlg().serialNumber(), u"VAR-0815"_s);
