@@ -68,15 +68,6 @@ public:
     // The row selected in the list, -1 when there is none.
     int selectedRow() const;
 
-    QAction* openHab5Export = nullptr;
-    QAction* pmRestore = nullptr;
-    QAction* undoAction = nullptr;
-    QAction* redoAction = nullptr;
-    // "Funktion testen" and "Busgeräte suchen".
-    BusMenu* busMenu = nullptr;
-    // The CSV save dialog's design values; its title is translated with the window.
-    QObject* csvDialogTexts = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
