@@ -613,11 +613,10 @@ void MainWindow::applyGroupView(bool on)
 
 void MainWindow::newProject()
 {
-    NewProjectDialog& dialog = *m_program.newProjectDialog;
-    if (dialog.askNewProject())
+    if (const auto project = m_program.newProjectDialog->askNewProject())
         showWorkspaceNotices(m_workspace
-                                 ->createProject(m_project.functions(), dialog.projectName,
-                                                 dialog.serialNumber, dialog.sitemapByRooms())
+                                 ->createProject(m_project.functions(), project->name, project->serialNumber,
+                                                 project->sitemapByRooms)
                                  .notices);
     updateProjectButtons();
 }

@@ -116,27 +116,21 @@ QWidget* NewProjectDialog::buildButtonRow()
     return row;
 }
 
-bool NewProjectDialog::sitemapByRooms() const
-{
-    return m_sitemapByRooms->isChecked();
-}
-
-bool NewProjectDialog::askNewProject()
+std::optional<NewProjectDialog::NewProject> NewProjectDialog::askNewProject()
 {
     m_name->clear();
     m_serial->clear();
-    projectName.clear();
-    serialNumber.clear();
-    return run(false);
+    if (!run(false))
+        return std::nullopt;
+    return NewProject{m_name->text(), m_serial->text(), m_sitemapByRooms->isChecked()};
 }
 
 bool NewProjectDialog::editOpenProject()
 {
-    projectName = m_program.workspace->selectedProject();
-    m_name->setText(projectName);
+    m_editedProject = m_program.workspace->selectedProject();
+    m_name->setText(m_editedProject);
     const ProjectIni projectIni(m_program.openHab.projectPath);
-    serialNumber = projectIni.serial();
-    m_serial->setText(serialNumber);
+    m_serial->setText(projectIni.serial());
     m_sitemapByRooms->setChecked(projectIni.groupByRooms());
     return run(true);
 }
@@ -177,11 +171,8 @@ bool NewProjectDialog::inputComplete()
 // judgement, after the dialog closed.
 void NewProjectDialog::create()
 {
-    if (!inputComplete())
-        return;
-    projectName = m_name->text();
-    serialNumber = m_serial->text();
-    accept();
+    if (inputComplete())
+        accept();
 }
 
 // After a failed rename the dialog stays open with the input.
@@ -189,8 +180,8 @@ void NewProjectDialog::save()
 {
     if (!inputComplete())
         return;
-    const Outcome saved = m_program.workspace->saveProjectSettings(projectName, m_name->text(),
-                                                                   m_serial->text(), sitemapByRooms());
+    const Outcome saved = m_program.workspace->saveProjectSettings(
+        m_editedProject, m_name->text(), m_serial->text(), m_sitemapByRooms->isChecked());
     m_program.mainWindow->showWorkspaceNotices(saved.notices);
     if (saved.ok)
         accept();
@@ -200,7 +191,7 @@ void NewProjectDialog::save()
 // completely is reported and stays open in the main window.
 void NewProjectDialog::deleteProject()
 {
-    const QString question = m_program.language.getMsg(Msg::ConfirmDeleteProject, projectName);
+    const QString question = m_program.language.getMsg(Msg::ConfirmDeleteProject, m_editedProject);
     if (!m_program.prompts.confirm(question, Prompts::Default::No))
         return;
     m_program.mainWindow->showWorkspaceNotices(

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,16 +22,19 @@ class NewProjectDialog : public QDialog
 public:
     explicit NewProjectDialog(Program& program, QWidget* parent = nullptr);
 
-    // New mode: true when the user chose "Anlegen"; projectName, serialNumber and sitemapByRooms() carry the
-    // result. A cancelled dialog leaves projectName empty. The layout toggle keeps its last state.
-    bool askNewProject();
+    // A new project as the user described it.
+    struct NewProject
+    {
+        QString name;
+        QString serialNumber;
+        // The sitemap grouped by rooms and groups rather than by kind of switch.
+        bool sitemapByRooms = false;
+    };
+    // New mode: the project when the user chose "Anlegen", nothing when the dialog was cancelled.
+    // The fields start empty; the layout toggle keeps its last state.
+    std::optional<NewProject> askNewProject();
     // Edit mode for the open project: saves, renames or deletes it. True when it was saved.
     bool editOpenProject();
-    // The toggle: the sitemap grouped by rooms and groups rather than by kind of switch.
-    bool sitemapByRooms() const;
-
-    QString projectName;
-    QString serialNumber;
 
 private:
     QWidget* buildButtonRow();
@@ -43,6 +48,8 @@ private:
     void deleteProject();
 
     Program& m_program;
+    // The open project's name while the edit mode shows it.
+    QString m_editedProject;
 
     QLineEdit* m_name = nullptr;
     QLineEdit* m_serial = nullptr;

@@ -191,8 +191,6 @@ void ProjectDialogTest::newProjectIsCreatedByTheMainWindow()
         button(u"create"_s)->click();
     });
     QVERIFY(m_prompts.shown.isEmpty());
-    QCOMPARE(dlg().projectName, u"Ferienhaus"_s);
-    QCOMPARE(dlg().serialNumber, u"VAR-0042"_s);
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s, u"Ferienhaus"_s}));
     QCOMPARE(control<QComboBox>(w(), u"project"_s)->currentText(), u"Ferienhaus"_s);
     QCOMPARE(m_startup->program().openHab.projectName, u"Ferienhaus"_s);
@@ -232,8 +230,6 @@ void ProjectDialogTest::cancelCreatesNothing()
         type(u"Ferienhaus"_s, u"VAR-0042"_s);
         button(u"cancel"_s)->click();
     });
-    QVERIFY(dlg().projectName.isEmpty());
-    QVERIFY(dlg().serialNumber.isEmpty());
     QVERIFY(m_prompts.shown.isEmpty());
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s}));
 
@@ -282,8 +278,6 @@ void ProjectDialogTest::editShowsTheOpenProject()
                 button(u"save"_s)->x() < button(u"cancel"_s)->x());
         QCOMPARE(field(u"name"_s)->text(), project);
         QCOMPARE(field(u"serial"_s)->text(), serial);
-        QCOMPARE(dlg().projectName, project);
-        QCOMPARE(dlg().serialNumber, serial);
         QCOMPARE(sitemapByRooms()->isChecked(), byRooms);
         QCOMPARE(sitemapByRooms()->caption(),
                  byRooms ? u"gruppieren nach Räumen/Gruppen"_s : u"gruppieren nach Schalter-Art"_s);
@@ -429,7 +423,7 @@ void ProjectDialogTest::toggleCarriesOverToNewMode()
         type(u"Neubau"_s, u"VAR-9"_s);
         button(u"create"_s)->click();
     });
-    QVERIFY(dlg().sitemapByRooms());
+    QVERIFY(sitemapByRooms()->isChecked());
     QVERIFY(ProjectIni(projectDir(u"Neubau"_s)).groupByRooms());
 }
 
