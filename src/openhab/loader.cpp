@@ -262,7 +262,7 @@ int typeWordKind(int kind)
 
 } // namespace
 
-FileErrors OpenHabGenerator::loadFiles(FunctionList& lv, LoadMode mode)
+FileErrors OpenHabGenerator::loadFiles(FunctionList& functions, LoadMode mode)
 {
     itemsFileReport = {};
     const QStringList cfg = readFile(projectFile(CfgFile), true);
@@ -284,7 +284,7 @@ FileErrors OpenHabGenerator::loadFiles(FunctionList& lv, LoadMode mode)
     if (repair && uuid.isEmpty() && secret.isEmpty())
         errors << generateCloudkey();
 
-    lv.clear();
+    functions.clear();
     groupNames.clear();
     groupLabels.clear();
     // The rows are handed to the list at once: a list shown in a view would otherwise announce
@@ -292,9 +292,9 @@ FileErrors OpenHabGenerator::loadFiles(FunctionList& lv, LoadMode mode)
     ItemsContent items = parseItems(readBytes(projectFile(ItemsFile)));
     groupNames = std::move(items.groups);
     groupLabels = std::move(items.groupLabels);
-    lv.setGroupLabels(groupLabels);
+    functions.setGroupLabels(groupLabels);
     itemsFileReport = items.report;
-    lv.setEntries(items.rows);
+    functions.setEntries(items.rows);
 
     // mqtt.cfg is installation data that the program never writes; a project that lost it gets
     // the template again, but one that has it keeps its own.

@@ -127,7 +127,7 @@ public:
     // Throws FileReadError when a file cannot be read; what was done before stays done. Returns the
     // files it had to add to the project (a new cloud identity, the template mqtt.cfg) but could
     // not write.
-    FileErrors loadFiles(FunctionList& lv, LoadMode mode = LoadMode::Repair);
+    FileErrors loadFiles(FunctionList& functions, LoadMode mode = LoadMode::Repair);
     // What the last loadFiles found in the items file. Whoever backs the dropped lines up before a
     // save sets droppedLines to 0: from then on the save loses nothing that is not kept.
     ItemsFileReport itemsFileReport;

@@ -195,6 +195,6 @@ void NewProjectDialog::deleteProject()
     if (!m_program.prompts.confirm(question, Prompts::Default::No))
         return;
     m_program.mainWindow->showWorkspaceNotices(
-        m_program.workspace->DeleteProject(m_program.mainWindow->items()).notices);
+        m_program.workspace->deleteProject(m_program.mainWindow->items()).notices);
     reject();
 }

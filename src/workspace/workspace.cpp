@@ -106,16 +106,16 @@ void Workspace::selectProject(int index)
     emit projectsChanged();
 }
 
-Outcome Workspace::openSelectedProject(FunctionList& lv)
+Outcome Workspace::openSelectedProject(FunctionList& functions)
 {
     const QString name = selectedProject();
     if (name.isEmpty())
         return {false};
     // Until this project has opened, none is open: the rows of the one open before must neither
     // show under this name nor be saved into its folder.
-    clearProject(lv);
+    clearProject(functions);
     Outcome outcome;
-    m_open = lockSelected(outcome.notices) && loadSelected(lv, outcome.notices);
+    m_open = lockSelected(outcome.notices) && loadSelected(functions, outcome.notices);
     // The window enables its project commands by whether the project opened.
     emit projectsChanged();
     if (m_open && !m_inif.setLastProject(name))
@@ -124,16 +124,16 @@ Outcome Workspace::openSelectedProject(FunctionList& lv)
     return outcome;
 }
 
-bool Workspace::loadSelected(FunctionList& lv, Notices& notices)
+bool Workspace::loadSelected(FunctionList& functions, Notices& notices)
 {
     m_openHab.projectPath = projectFolder(selectedProject());
     m_openHab.projectName = selectedProject();
     try {
-        for (const FileError& error : m_openHab.loadFiles(lv))
+        for (const FileError& error : m_openHab.loadFiles(functions))
             notices << Notice::error(error.problem());
     } catch (const FileReadError& e) {
         notices << Notice::error(e.problem());
-        clearProject(lv);
+        clearProject(functions);
         // Nothing is left in the folder of a project that did not open; a rename or deletion
         // takes the lock for itself.
         m_lock.unlock();
@@ -142,7 +142,7 @@ bool Workspace::loadSelected(FunctionList& lv, Notices& notices)
     return true;
 }
 
-Outcome Workspace::createProject(FunctionList& lv, const QString& name, const QString& serial,
+Outcome Workspace::createProject(FunctionList& functions, const QString& name, const QString& serial,
                                  bool groupByRooms)
 {
     if (name.isEmpty())
@@ -167,7 +167,7 @@ Outcome Workspace::createProject(FunctionList& lv, const QString& name, const QS
     selectByName(name);
     emit projectsChanged();
 
-    outcome.notices << openSelectedProject(lv).notices;
+    outcome.notices << openSelectedProject(functions).notices;
     // Written even when the opening failed: the project exists and keeps what the user typed.
     ProjectIni projectIni(folder);
     if ((!serial.isEmpty() && !projectIni.setSerial(serial)) || !projectIni.setGroupByRooms(groupByRooms))
@@ -267,7 +267,7 @@ void Workspace::relockSelected(Notices& notices)
     }
 }
 
-Outcome Workspace::DeleteProject(FunctionList& lv)
+Outcome Workspace::deleteProject(FunctionList& functions)
 {
     Outcome outcome;
     if (selectedProject().isEmpty() || !lockSelected(outcome.notices)) {
@@ -290,33 +290,33 @@ Outcome Workspace::DeleteProject(FunctionList& lv)
 
     m_projects.removeAt(m_selected);
     if (m_projects.isEmpty()) {
-        closeProject(lv);
+        closeProject(functions);
         emit projectsChanged();
         return outcome;
     }
     m_selected = 0;
     emit projectsChanged();
-    outcome.notices << openSelectedProject(lv).notices;
+    outcome.notices << openSelectedProject(functions).notices;
     return outcome;
 }
 
 // With no project left nothing may still point at the deleted one: a save would write its files
 // into whatever projectPath names.
-void Workspace::closeProject(FunctionList& lv)
+void Workspace::closeProject(FunctionList& functions)
 {
     m_selected = -1;
     m_lock.unlock();
-    clearProject(lv);
+    clearProject(functions);
 }
 
 // No project is open, and none of the last one's rows, groups or folder is left to be saved.
-void Workspace::clearProject(FunctionList& lv)
+void Workspace::clearProject(FunctionList& functions)
 {
     m_open = false;
-    lv.clear();
+    functions.clear();
     m_openHab.groupNames.clear();
     m_openHab.groupLabels.clear();
-    lv.setGroupLabels({});
+    functions.setGroupLabels({});
     m_openHab.projectPath.clear();
     m_openHab.projectName.clear();
 }

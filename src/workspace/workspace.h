@@ -52,18 +52,19 @@ public:
     // Selects another entry, as the user does in the project list; the caller opens it.
     void selectProject(int index);
 
-    // Locks the selected project, loads it into lv and records it as LastProject. A project that
+    // Locks the selected project, loads it into functions and records it as LastProject. A project that
     // another writer holds or a file that cannot be read is reported and is not ok: then no project
-    // is open (lv is empty, nothing can be saved) while its name stays selected, so that it can be
+    // is open (functions is empty, nothing can be saved) while its name stays selected, so that it can be
     // opened again, edited or deleted; LastProject stays as it was.
-    Outcome openSelectedProject(FunctionList& lv);
+    Outcome openSelectedProject(FunctionList& functions);
     // Whether the selected project opened; only then may its files be written from the list.
     bool isProjectOpen() const { return m_open; }
     // Creates the folder name from the templates, selects and opens it and writes its project.ini.
     // An empty name (cancelled dialog) does nothing; an existing project (in any letter case) or an
     // unusable name is reported and changes nothing. Ok when the project was created, even if it
     // then failed to open.
-    Outcome createProject(FunctionList& lv, const QString& name, const QString& serial, bool groupByRooms);
+    Outcome createProject(FunctionList& functions, const QString& name, const QString& serial,
+                          bool groupByRooms);
     // Saves the open project's serial and sitemap layout, renaming it from oldName to newName when
     // the two differ in more than letter case; another project's name in any letter case is refused.
     // Not ok when the rename or the save failed.
@@ -72,7 +73,7 @@ public:
     // Deletes the selected project's folder and opens the first remaining project; without one the
     // function list is emptied and nothing is selected. Not ok when the folder could not be removed
     // completely.
-    Outcome DeleteProject(FunctionList& lv);
+    Outcome deleteProject(FunctionList& functions);
 
 signals:
     // The project list or its selection changed.
@@ -86,9 +87,9 @@ private:
     // Position in the project list of the first name equal to name without regard to case, or -1.
     int indexOfAnyCase(const QString& name) const;
     bool projectExists(const QString& name) const;
-    void closeProject(FunctionList& lv);
-    void clearProject(FunctionList& lv);
-    bool loadSelected(FunctionList& lv, Notices& notices);
+    void closeProject(FunctionList& functions);
+    void clearProject(FunctionList& functions);
+    bool loadSelected(FunctionList& functions, Notices& notices);
     std::optional<FileError> copyTemplates(const QString& folder) const;
     bool lockSelected(Notices& notices);
     void relockSelected(Notices& notices);

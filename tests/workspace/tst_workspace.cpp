@@ -318,7 +318,7 @@ void TstWorkspace::secondWriterIsRefused()
     QVERIFY(!ws.isProjectOpen());
     QCOMPARE(snapshot(haus), before);
     // Neither deleting nor renaming gets past the lock.
-    QVERIFY(!shown(ws.DeleteProject(m_lv)));
+    QVERIFY(!shown(ws.deleteProject(m_lv)));
     QVERIFY(!shown(ws.saveProjectSettings(u"Haus"_s, u"Villa"_s, u"S1"_s, false)));
     QVERIFY(QFileInfo::exists(haus));
     QCOMPARE(snapshot(haus), before);
@@ -554,7 +554,7 @@ void TstWorkspace::deleteOpensFirstRemaining()
     Workspace& ws = startWorkspace();
     QVERIFY(shown(ws.openSelectedProject(m_lv)));
 
-    QVERIFY(shown(ws.DeleteProject(m_lv)));
+    QVERIFY(shown(ws.deleteProject(m_lv)));
     QVERIFY(m_prompts.shown.isEmpty());
     QVERIFY(!QFileInfo::exists(m_stack->folder().projectsDir() + u"Beta"_s));
     QCOMPARE(ws.projects(), (QStringList{u"Alpha"_s, u"Gamma"_s}));
@@ -572,7 +572,7 @@ void TstWorkspace::deleteLastProjectLeavesEmptyState()
     m_stack->openHab().groupNames = QStringList{u"Keller"_s};
     QSignalSpy changed(&ws, &Workspace::projectsChanged);
 
-    QVERIFY(shown(ws.DeleteProject(m_lv)));
+    QVERIFY(shown(ws.deleteProject(m_lv)));
     QVERIFY(m_prompts.shown.isEmpty());
     QVERIFY(!QFileInfo::exists(m_stack->folder().projectsDir() + u"Haus"_s));
     QCOMPARE(ws.projectCount(), 0);
@@ -583,7 +583,7 @@ void TstWorkspace::deleteLastProjectLeavesEmptyState()
     QVERIFY(m_stack->openHab().projectPath.isEmpty());
     QVERIFY(m_stack->openHab().projectName.isEmpty());
     QVERIFY(!shown(ws.openSelectedProject(m_lv)));
-    QVERIFY(!shown(ws.DeleteProject(m_lv)));
+    QVERIFY(!shown(ws.deleteProject(m_lv)));
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
@@ -600,7 +600,7 @@ void TstWorkspace::deleteFailureKeepsProject()
 
     Workspace& ws = startWorkspace();
     QVERIFY(shown(ws.openSelectedProject(m_lv)));
-    QVERIFY(!shown(ws.DeleteProject(m_lv)));
+    QVERIFY(!shown(ws.deleteProject(m_lv)));
     QCOMPARE(m_prompts.shown, QStringList{msgNotDeleted});
     QVERIFY(QFileInfo::exists(locked));
     // What could go, went.
@@ -619,7 +619,7 @@ void TstWorkspace::deleteLinkedProjectKeepsLinkedFiles()
     Workspace& ws = startWorkspace();
     QCOMPARE(ws.selectedProject(), u"Linked"_s);
 
-    QVERIFY(shown(ws.DeleteProject(m_lv)));
+    QVERIFY(shown(ws.deleteProject(m_lv)));
     QVERIFY(!QFileInfo(m_stack->folder().projectsDir() + u"Linked"_s).isSymLink());
     QVERIFY(QFileInfo::exists(elsewhere + u"bticino.items"_s));
     QCOMPARE(ws.projects(), QStringList{u"Zeta"_s});
