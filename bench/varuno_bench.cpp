@@ -190,7 +190,7 @@ QList<FunctionEntry> generateProject(int count, OpenHabGenerator& openHab)
                               .groups = scene ? sceneGroup : groups,
                               .alias = prefixes[kind] + QString::number(i + 1),
                               .key = key,
-                              .kind = kind,
+                              .kind = FunctionEntry::Kind(kind),
                               .bus = scene ? 0 : bus,
                               .cen = i % 3,
                               .voice = voice}

@@ -32,8 +32,8 @@ inline QString withoutDot(QString s)
     return s;
 }
 
-inline QString checkReadBack(const Language& language, const QString& key, int kind, AddressKind addressKind,
-                             const QString& stored)
+inline QString checkReadBack(const Language& language, const QString& key, FunctionEntry::Kind kind,
+                             AddressKind addressKind, const QString& stored)
 {
     const QString bus = withoutDot(stored);
     for (const QString& form : {bus, stored}) {
@@ -92,7 +92,7 @@ inline QString CheckBusAddress(const QByteArray& input)
     static const Language german(noCatalogue.path());
     if (input.size() < 2)
         return {};
-    const int kind = quint8(input[0]) % 7;                          // 6: no kind of the program
+    const auto kind = FunctionEntry::Kind(quint8(input[0]) % 7);    // 6: no kind of the program
     const auto addressKind = AddressKind(quint8(input[1]) % 5 - 1); // -1: no address kind
     const QList<QByteArray> parts = splitTail(input.mid(2), 1);
     const QString address = QString::fromUtf8(parts[0]);

@@ -96,7 +96,7 @@ inline QString checkExport(const QList<QByteArray>& parts)
         // word yes.
         entry.voice = FunctionEntry::Voice(texts.value(i + 2).size() % 4);
         entry.groups = texts.value(i + 3);
-        entry.kind = int(i % 3); // 2: no header
+        entry.kind = FunctionEntry::Kind(i % 3); // 2: no header
         rows << entry;
         const Record record{line,
                             {entry.label, u' ' + entry.address,

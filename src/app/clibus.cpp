@@ -92,7 +92,7 @@ int CliBus::runTest(const QStringList& args, const Options& options)
     BusError result = BusError::None;
     QString detail;
     // Each frame as it went out, and beside it what it did in words.
-    const int kind = row->kind;
+    const FunctionEntry::Kind kind = row->kind;
     QStringList done;
     QObject::connect(&test, &BusTest::acknowledged, &loop, [&](const QByteArray& frame) {
         const QString words = frameInWords(m_language, frame, kind);
@@ -229,7 +229,7 @@ int CliBus::failed(BusError error, const QString& detail)
     return Failure;
 }
 
-QString CliBus::kindCaption(int kind) const
+QString CliBus::kindCaption(FunctionEntry::Kind kind) const
 {
     return ::kindCaption(m_language, kind);
 }

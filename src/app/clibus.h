@@ -50,7 +50,7 @@ private:
     int runDiscover(const Options& options);
     int runMonitor(const Options& options);
     int failed(BusError error, const QString& detail);
-    QString kindCaption(int kind) const;
+    QString kindCaption(FunctionEntry::Kind kind) const;
     // A device as a row of the function list shows it: the address with its local bus, the key
     // with its CEN+ mark.
     FunctionEntry listEntry(const BusDevice& device) const;

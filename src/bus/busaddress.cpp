@@ -113,7 +113,8 @@ AddressKind addressKindOf(const QString& address)
 
 } // namespace
 
-Result<QString> BusAddress::check(const QString& typed, const QString& key, int kind, AddressKind addressKind)
+Result<QString> BusAddress::check(const QString& typed, const QString& key, FunctionEntry::Kind kind,
+                                  AddressKind addressKind)
 {
     if (addressKind == AddressKind::General)
         return u"0"_s;
@@ -173,17 +174,17 @@ Result<QString> BusAddress::check(const QString& typed, const QString& key, int 
     return stored;
 }
 
-BusAddress::Form BusAddress::storedForm(const QString& address, int kind)
+BusAddress::Form BusAddress::storedForm(const QString& address, FunctionEntry::Kind kind)
 {
     return format(address, kind, false);
 }
 
-BusAddress::Form BusAddress::editForm(const QString& address, int kind)
+BusAddress::Form BusAddress::editForm(const QString& address, FunctionEntry::Kind kind)
 {
     return format(address, kind, true);
 }
 
-BusAddress::Form BusAddress::format(const QString& address, int kind, bool forEditing)
+BusAddress::Form BusAddress::format(const QString& address, FunctionEntry::Kind kind, bool forEditing)
 {
     if (kind == FunctionEntry::GroupScene)
         return {};
@@ -213,7 +214,7 @@ BusAddress::Form BusAddress::format(const QString& address, int kind, bool forEd
     return {address, addressKind};
 }
 
-std::optional<Problem> BusAddress::busFormProblem(const QString& address, int kind)
+std::optional<Problem> BusAddress::busFormProblem(const QString& address, FunctionEntry::Kind kind)
 {
     const Problem invalid{Msg::AddressInvalid};
     QString where = address;

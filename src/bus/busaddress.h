@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/functionentry.h"
 #include "model/result.h"
 
 #include <QString>
@@ -32,19 +33,20 @@ public:
     // Checks the typed address of addressKind for a function of kind (FunctionEntry::Kind), and for
     // CEN scenes and scenario modules also the key. Gives the stored form: a light point as
     // room "." point ("01.12"), any other address alone, nothing for an individual scene.
-    static Result<QString> check(const QString& typed, const QString& key, int kind, AddressKind addressKind);
+    static Result<QString> check(const QString& typed, const QString& key, FunctionEntry::Kind kind,
+                                 AddressKind addressKind);
     // Classifies an address in stored or bus form (without bus suffix) and gives it in its stored or
     // its edit form. Text that fits no rule comes back unchanged; an individual scene has no address.
-    static Form storedForm(const QString& address, int kind);
-    static Form editForm(const QString& address, int kind);
+    static Form storedForm(const QString& address, FunctionEntry::Kind kind);
+    static Form editForm(const QString& address, FunctionEntry::Kind kind);
     // Takes the last local-bus suffix "#4#0<bus>" off an address in bus form and gives the bus
     // number; 0 (and the address untouched) when there is none.
     static int takeBus(QString& address);
     // Why the project cannot hold the address in bus form (a CEN+ WHERE without its "2") exactly: a
     // local bus 11 to 15, a suffix that names no bus, or a WHERE that the stored form would not
     // give back. Nothing when it can; the ranges are check()'s.
-    static std::optional<Problem> busFormProblem(const QString& address, int kind);
+    static std::optional<Problem> busFormProblem(const QString& address, FunctionEntry::Kind kind);
 
 private:
-    static Form format(const QString& address, int kind, bool forEditing);
+    static Form format(const QString& address, FunctionEntry::Kind kind, bool forEditing);
 };

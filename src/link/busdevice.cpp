@@ -117,14 +117,14 @@ std::optional<BusDevice> deviceOfFrame(const QByteArray& frame)
     return device;
 }
 
-bool deviceFitsKind(const BusDevice& device, int kind)
+bool deviceFitsKind(const BusDevice& device, FunctionEntry::Kind kind)
 {
     if (device.kind == FunctionEntry::Switch || device.kind == FunctionEntry::Dimmer)
         return kind == FunctionEntry::Switch || kind == FunctionEntry::Dimmer;
     return device.kind == kind;
 }
 
-QString kindCaption(const Language& language, int kind)
+QString kindCaption(const Language& language, FunctionEntry::Kind kind)
 {
     if (kind < 0 || kind >= FunctionEntry::KindCount)
         return QString::number(kind);
@@ -146,7 +146,8 @@ QString deviceInWords(const Language& language, const BusDevice& device)
     return text;
 }
 
-QString frameInWords(const Language& language, const QByteArray& frame, int kind)
+QString frameInWords(const Language& language, const QByteArray& frame,
+                     std::optional<FunctionEntry::Kind> kind)
 {
     const QRegularExpressionMatch level = dimLevel.match(QString::fromLatin1(frame));
     if (level.hasMatch()) {
@@ -165,15 +166,16 @@ QString frameInWords(const Language& language, const QByteArray& frame, int kind
     if (!what)
         return {};
     BusDevice named = *device;
-    if (kind >= 0 && deviceFitsKind(named, kind))
-        named.kind = kind;
+    if (kind && deviceFitsKind(named, *kind))
+        named.kind = *kind;
     const QString words = deviceInWords(language, named);
     return what->first == Msg::BusSentLevel
                ? language.getMsg(what->first, words, QString::number(what->second))
                : language.getMsg(what->first, words);
 }
 
-QString testResultText(const Language& language, BusError error, const QString& detail, int kind)
+QString testResultText(const Language& language, BusError error, const QString& detail,
+                       std::optional<FunctionEntry::Kind> kind)
 {
     if (error != BusError::None && error != BusError::Cancelled)
         return busErrorText(language, error, detail);

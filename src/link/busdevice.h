@@ -16,7 +16,7 @@ class Language;
 // kind, address kind, stored address, bus, and for keys the key and CEN variant.
 struct BusDevice
 {
-    int kind = FunctionEntry::Switch;
+    FunctionEntry::Kind kind = FunctionEntry::Switch;
     AddressKind addressKind = AddressKind::PointToPoint;
     QString address;
     int bus = 0;
@@ -38,11 +38,11 @@ struct BusDevice
 std::optional<BusDevice> deviceOfFrame(const QByteArray& frame);
 
 // Whether the device fits a function of kind kind: a light point fits a light and a dimmer.
-bool deviceFitsKind(const BusDevice& device, int kind);
+bool deviceFitsKind(const BusDevice& device, FunctionEntry::Kind kind);
 
 // The kind as the function editor's kind buttons name it (their captions, CaptionTag::LightKind to
 // GroupSceneKind).
-QString kindCaption(const Language& language, int kind);
+QString kindCaption(const Language& language, FunctionEntry::Kind kind);
 
 // The device in words, as the user knows it from the function list: kind, address (a light point
 // as the editor shows it, "3.1"), local bus and key ("CEN-Szene 1.15, Lokaler Bus 1, Taste 2 (+)").
@@ -51,8 +51,10 @@ QString deviceInWords(const Language& language, const BusDevice& device);
 // What frame does, in words ("Dimmer 1.5, Lokaler Bus 2 auf 30 % gedimmt"); empty for a frame that
 // names no device the project can hold. A light point is named by kind when it fits it: the frame
 // that switches a dimmer on says nothing of a dimmer.
-QString frameInWords(const Language& language, const QByteArray& frame, int kind = -1);
+QString frameInWords(const Language& language, const QByteArray& frame,
+                     std::optional<FunctionEntry::Kind> kind = std::nullopt);
 
 // The end of a function test as the user reads it: the frames named in detail (blank-separated, as
 // the test reports them) in words, each one that has none as it is.
-QString testResultText(const Language& language, BusError error, const QString& detail, int kind = -1);
+QString testResultText(const Language& language, BusError error, const QString& detail,
+                       std::optional<FunctionEntry::Kind> kind = std::nullopt);

@@ -13,10 +13,10 @@ BusLearn::BusLearn(QObject* parent) : QObject(parent)
 
 BusLearn::~BusLearn() = default;
 
-void BusLearn::start(const BusServer& server, int kind, int limitMs)
+void BusLearn::start(const BusServer& server, std::optional<FunctionEntry::Kind> kind, int limitMs)
 {
     stop();
-    m_iType = kind;
+    m_kind = kind;
     m_session = new OwnSession(OwnSession::Kind::Event, this);
     connect(m_session, &OwnSession::opened, this, &BusLearn::listening);
     connect(m_session, &OwnSession::eventFrame, this, &BusLearn::onFrame);
@@ -41,7 +41,7 @@ void BusLearn::onFrame(const QByteArray& frame)
     const auto device = deviceOfFrame(frame);
     if (!device)
         return;
-    if (m_iType != anyKind && !deviceFitsKind(*device, m_iType)) {
+    if (m_kind && !deviceFitsKind(*device, *m_kind)) {
         emit unfit(frame);
         return;
     }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <optional>
+
 class OwnSession;
 
 // Learns an address from a key press: listens on an event session and reports the first frame
@@ -19,14 +21,16 @@ class BusLearn : public QObject
 
 public:
     static constexpr int defaultLimitMs = 30000;
-    static constexpr int anyKind = -1;
+    // Any device will do.
+    static constexpr std::optional<FunctionEntry::Kind> anyKind = std::nullopt;
 
     explicit BusLearn(QObject* parent = nullptr);
     ~BusLearn() override;
 
     // kind: the kind the device must fit, or anyKind; limitMs: the whole wait for a key press,
     // counted from the start.
-    void start(const BusServer& server, int kind, int limitMs = defaultLimitMs);
+    void start(const BusServer& server, std::optional<FunctionEntry::Kind> kind,
+               int limitMs = defaultLimitMs);
     void cancel();
     bool isRunning() const { return m_session != nullptr; }
 
@@ -42,7 +46,7 @@ Q_SIGNALS:
 private:
     void onFrame(const QByteArray& frame);
     void stop();
-    int m_iType = anyKind;
+    std::optional<FunctionEntry::Kind> m_kind;
     OwnSession* m_session = nullptr;
     QTimer m_limit;
 };

@@ -35,7 +35,7 @@ struct FunctionEntry
     QString groups{};  // "Gruppenzugehörigkeit": group names joined by ", "; a scene's group or "_STOP_"
     QString alias{};   // openHAB item name
     QString key{};     // "Taste": CEN key or scenario number
-    int kind = Switch;
+    Kind kind = Switch;
     int bus = 0; // local bus 1 to 9; 0 for the installation's own bus
     int cen = 0; // a CEN scene's variant: 0 CEN, 1 CEN+ short press ("(+)"), 2 long press ("(++)")
     Voice voice = Voice::None;

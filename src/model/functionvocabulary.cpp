@@ -21,7 +21,7 @@ QString numberedAlias(const FunctionEntry& row, int position)
 
 } // namespace
 
-QStringView aliasPrefix(int kind, bool reversingScene)
+QStringView aliasPrefix(FunctionEntry::Kind kind, bool reversingScene)
 {
     if (reversingScene)
         return ReversingScenePrefix;

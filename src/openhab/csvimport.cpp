@@ -144,7 +144,7 @@ public:
                                         [&](const QStringList& words) { return isOneOf(words, kindText); });
         if (found == m_words.kinds.cend())
             return unknownValue(kindText, KindColumn);
-        const int kind = int(found - m_words.kinds.cbegin());
+        const auto kind = FunctionEntry::Kind(found - m_words.kinds.cbegin());
 
         // The address and key as the list shows them: with the local bus and the CEN variant.
         const Vocabulary::AddressWords address = Vocabulary::readAddressText(field(fields, AddressColumn));
@@ -198,8 +198,8 @@ private:
     }
 
     // The function as the editor would hold it before its checks.
-    FunctionCheck::Input typedInput(const QStringList& fields, int kind, const QString& stored,
-                                    const QString& key) const
+    FunctionCheck::Input typedInput(const QStringList& fields, FunctionEntry::Kind kind,
+                                    const QString& stored, const QString& key) const
     {
         FunctionCheck::Input input = FunctionCheck::editedAddress(stored, kind);
         if (kind == FunctionEntry::GroupScene) {
@@ -264,7 +264,7 @@ private:
     }
 
     // The voice control the editor would store for the kind; none for a word the file cannot mean.
-    std::optional<FunctionEntry::Voice> voiceOf(const QString& text, int kind) const
+    std::optional<FunctionEntry::Voice> voiceOf(const QString& text, FunctionEntry::Kind kind) const
     {
         using Voice = FunctionEntry::Voice;
         const bool home = text.compare(Vocabulary::HomeVoice, Qt::CaseInsensitive) == 0;

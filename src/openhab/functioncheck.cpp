@@ -3,7 +3,7 @@
 #include "model/functionentry.h"
 #include "openhabgenerator.h"
 
-FunctionCheck::Input FunctionCheck::editedAddress(const QString& stored, int kind)
+FunctionCheck::Input FunctionCheck::editedAddress(const QString& stored, FunctionEntry::Kind kind)
 {
     Input input;
     input.kind = kind;

@@ -15,7 +15,7 @@ namespace FunctionCheck {
 // and scenario modules.
 struct Input
 {
-    int kind = 0;
+    FunctionEntry::Kind kind = FunctionEntry::Switch;
     QString label;
     QString address;
     QString key;
@@ -26,7 +26,7 @@ struct Input
 // A row's stored address (without its bus) as the function editor offers it for editing: a light
 // point as it is stored ("02.15", not "2.15"), other kinds in their edit form. A key-driven kind
 // offers point-to-point only, so an address of another kind read from a file is taken as one.
-Input editedAddress(const QString& stored, int kind);
+Input editedAddress(const QString& stored, FunctionEntry::Kind kind);
 
 // Why the function cannot be saved, nothing when it can. When it can, address holds the stored
 // form for the kinds that have one, and key is empty for the kinds without keys.

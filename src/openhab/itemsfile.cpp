@@ -99,7 +99,8 @@ OpenHabGenerator::ItemLines OpenHabGenerator::buildItemLine(const FunctionEntry&
     return lines;
 }
 
-QString OpenHabGenerator::busWhere(int kind, const QString& address, int localBus, int cenVariant)
+QString OpenHabGenerator::busWhere(FunctionEntry::Kind kind, const QString& address, int localBus,
+                                   int cenVariant)
 {
     QString where = address;
     for (const QChar separator : {u',', u'.'}) {
@@ -115,8 +116,8 @@ QString OpenHabGenerator::busWhere(int kind, const QString& address, int localBu
     return where;
 }
 
-QString OpenHabGenerator::keyFrame(int kind, const QString& address, const QString& cenKey, int localBus,
-                                   int cenVariant)
+QString OpenHabGenerator::keyFrame(FunctionEntry::Kind kind, const QString& address, const QString& cenKey,
+                                   int localBus, int cenVariant)
 {
     QString head = u"*0*"_s;
     QString key = cenKey;
@@ -128,8 +129,8 @@ QString OpenHabGenerator::keyFrame(int kind, const QString& address, const QStri
     return head + key + u'*' + busWhere(kind, address, localBus, cenVariant) + u"##"_s;
 }
 
-QString OpenHabGenerator::buildBinding(int kind, const QString& address, const QString& cenKey, int localBus,
-                                       int cenVariant)
+QString OpenHabGenerator::buildBinding(FunctionEntry::Kind kind, const QString& address,
+                                       const QString& cenKey, int localBus, int cenVariant)
 {
     if (kind == FunctionEntry::Switch || kind == FunctionEntry::Dimmer || kind == FunctionEntry::Automation) {
         const QString who = kind == FunctionEntry::Automation ? u"2"_s : u"1"_s;

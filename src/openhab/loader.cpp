@@ -158,7 +158,7 @@ ScannedLine scanItemLine(QStringView text)
 // The values of a function that its binding carries.
 struct BusValues
 {
-    int kind = 0;
+    FunctionEntry::Kind kind = FunctionEntry::Switch;
     QString address;
     QString key;
     int bus = 0;
@@ -182,7 +182,7 @@ QString onFrame(QStringView binding)
 struct FrameHead
 {
     QString head;
-    int kind;
+    FunctionEntry::Kind kind;
     int cen;
     qsizetype drop;
 };
@@ -255,7 +255,7 @@ void removeFirst(QString& text, QStringView part)
 }
 
 // The type word of an item line of kind: the scenes are Switch items, told apart by their binding.
-int typeWordKind(int kind)
+FunctionEntry::Kind typeWordKind(FunctionEntry::Kind kind)
 {
     return kind == FunctionEntry::Dimmer || kind == FunctionEntry::Automation ? kind : FunctionEntry::Switch;
 }
@@ -312,7 +312,7 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
     static const struct
     {
         QString word;
-        int kind;
+        FunctionEntry::Kind kind;
     } typeWords[] = {
         {u"Switch "_s, FunctionEntry::Switch},
         {u"Rollershutter "_s, FunctionEntry::Automation},
@@ -356,7 +356,7 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
     return items;
 }
 
-std::optional<FunctionEntry> OpenHabGenerator::readRow(QStringView text, int typeKind)
+std::optional<FunctionEntry> OpenHabGenerator::readRow(QStringView text, FunctionEntry::Kind typeKind)
 {
     const ScannedLine line = scanItemLine(text);
     BusValues v;
@@ -411,7 +411,7 @@ std::optional<FunctionEntry> OpenHabGenerator::settledRow(const FunctionEntry& r
 }
 
 bool OpenHabGenerator::parseItemLine(QStringView line, qsizetype typeLength, QList<FunctionEntry>& rows,
-                                     QList<CompanionLine>& companions, int typeKind) const
+                                     QList<CompanionLine>& companions, FunctionEntry::Kind typeKind) const
 {
     // The text keeps the blank after the type word.
     const QStringView text = line.sliced(typeLength);

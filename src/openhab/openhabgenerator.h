@@ -95,10 +95,10 @@ public:
 
     // The OpenWebNet address (WHERE) of a function as its binding names it: the stored form
     // without its dot, "2" in front for a CEN+ key, "#4#0<bus>" after it on a local bus.
-    static QString busWhere(int kind, const QString& address, int localBus, int cenVariant);
+    static QString busWhere(FunctionEntry::Kind kind, const QString& address, int localBus, int cenVariant);
     // The whole frame that a CEN scene or scenario module sends when it is switched.
-    static QString keyFrame(int kind, const QString& address, const QString& cenKey, int localBus,
-                            int cenVariant);
+    static QString keyFrame(FunctionEntry::Kind kind, const QString& address, const QString& cenKey,
+                            int localBus, int cenVariant);
 
     // Rewrites bticino.items, openhabcloud.cfg, bticino.rules and bticino.sitemap from the rows. All
     // of them or none: when one cannot be written, every one stays as it was and the failure is
@@ -160,10 +160,10 @@ private:
     // Reads one item line whose type word (of typeKind) is typeLength characters long. False when
     // the line gave neither a row nor a companion line.
     bool parseItemLine(QStringView line, qsizetype typeLength, QList<FunctionEntry>& rows,
-                       QList<CompanionLine>& companions, int typeKind) const;
+                       QList<CompanionLine>& companions, FunctionEntry::Kind typeKind) const;
     // The row an item line gives, from the blank after its type word on; nothing for a line that
     // holds no function (a companion line among them).
-    static std::optional<FunctionEntry> readRow(QStringView text, int typeKind);
+    static std::optional<FunctionEntry> readRow(QStringView text, FunctionEntry::Kind typeKind);
     // The row as a save and a load give it back, so that loading what a save wrote gives the same
     // list again. Most rows are read back as they are; some are written otherwise than the file
     // had them (a one-digit CEN key gets its leading "0"), and then the row is the one read back.
@@ -184,8 +184,8 @@ private:
     // The items file, calling visit with each row that has an item and its lines.
     using ItemVisitor = std::function<void(const FunctionEntry&, const ItemLines&)>;
     GeneratedText itemsFile(const QList<FunctionEntry>& rows, const ItemVisitor& visit) const;
-    static QString buildBinding(int kind, const QString& address, const QString& cenKey, int localBus,
-                                int cenVariant);
+    static QString buildBinding(FunctionEntry::Kind kind, const QString& address, const QString& cenKey,
+                                int localBus, int cenVariant);
     static QStringList buildCloudFile(const QStringList& exposed);
     // Writes the (file name, lines) pairs into the project folder as one change: all of them or,
     // on a failure, none (a crash in between included); the failure is returned.

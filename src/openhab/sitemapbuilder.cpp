@@ -14,11 +14,11 @@ using namespace Qt::StringLiterals;
 
 SitemapBuilder::SitemapBuilder(const Language& language, bool kindFrames, const QStringList& groupNames,
                                const GroupLabels& labels)
-    : m_language(language), m_bKindFrames(kindFrames), m_execute(language.getMsg(Msg::Execute))
+    : m_language(language), m_kindFrames(kindFrames), m_execute(language.getMsg(Msg::Execute))
 {
     if (kindFrames) {
         for (int kind = 0; kind < FunctionEntry::KindCount; ++kind)
-            m_frames.append({kindFrameLabel(kind), {}});
+            m_frames.append({kindFrameLabel(FunctionEntry::Kind(kind)), {}});
         return;
     }
     for (const QString& group : groupNames) {
@@ -30,9 +30,9 @@ SitemapBuilder::SitemapBuilder(const Language& language, bool kindFrames, const 
     m_frames.append({language.getMsg(Msg::FrameGeneral), {}});
 }
 
-void SitemapBuilder::add(int kind, const QString& alias, const QString& rowGroups)
+void SitemapBuilder::add(FunctionEntry::Kind kind, const QString& alias, const QString& rowGroups)
 {
-    if (!m_bKindFrames) {
+    if (!m_kindFrames) {
         for (const qsizetype frame : groupFramesOf(rowGroups))
             addSitemapElement(m_frames[frame].lines, kind, alias);
     } else if (kind >= 0 && kind < m_frames.size()) {
@@ -58,7 +58,8 @@ GeneratedText SitemapBuilder::build(const QString& projectName) const
     return sl;
 }
 
-void SitemapBuilder::addSitemapElement(GeneratedText& lines, int kind, const QString& alias) const
+void SitemapBuilder::addSitemapElement(GeneratedText& lines, FunctionEntry::Kind kind,
+                                       const QString& alias) const
 {
     // Indented for its frame.
     switch (kind) {
@@ -74,7 +75,7 @@ void SitemapBuilder::addSitemapElement(GeneratedText& lines, int kind, const QSt
     }
 }
 
-QString SitemapBuilder::kindFrameLabel(int kind) const
+QString SitemapBuilder::kindFrameLabel(FunctionEntry::Kind kind) const
 {
     static constexpr Msg labels[FunctionEntry::KindCount] = {Msg::KindLights,    Msg::KindDimmers,
                                                              Msg::KindBlinds,    Msg::KindCen,

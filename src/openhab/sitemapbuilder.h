@@ -24,7 +24,7 @@ public:
                    const GroupLabels& labels);
 
     // Files the element of one function under its frame(s).
-    void add(int kind, const QString& alias, const QString& rowGroups);
+    void add(FunctionEntry::Kind kind, const QString& alias, const QString& rowGroups);
     // The sitemap labelled projectName; no lines at all when no frame holds an element.
     GeneratedText build(const QString& projectName) const;
 
@@ -36,14 +36,14 @@ private:
     };
 
     // Appends the function's element to a frame's lines.
-    void addSitemapElement(GeneratedText& lines, int kind, const QString& alias) const;
-    QString kindFrameLabel(int kind) const;
+    void addSitemapElement(GeneratedText& lines, FunctionEntry::Kind kind, const QString& alias) const;
+    QString kindFrameLabel(FunctionEntry::Kind kind) const;
     // The frames of the group layout that show a function of the groups text rowGroups.
     using FrameIndexes = QVarLengthArray<qsizetype, 8>;
     FrameIndexes groupFramesOf(const QString& rowGroups) const;
 
     const Language& m_language;
-    bool m_bKindFrames;
+    bool m_kindFrames;
     QString m_execute; // caption of the single button of scenes
     QList<Frame> m_frames;
     // The group frames by their group's name: a function is filed under the frames of the names it

@@ -40,7 +40,8 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_close = nullptr;
-    int m_kind = -1; // the kind of the function under test, which names its frames
+    // The kind of the function under test, which names its frames.
+    std::optional<FunctionEntry::Kind> m_kind;
 };
 
 // Finds the light points and actuators on the bus and shows them beside the project: found and

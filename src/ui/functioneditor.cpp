@@ -46,7 +46,7 @@ namespace {
 // The kind buttons, left to right.
 struct KindButton
 {
-    int kind;
+    FunctionEntry::Kind kind;
     Msg hint;
 };
 constexpr KindButton kindButtons[] = {
@@ -397,9 +397,9 @@ void FunctionEditor::setTabOrders()
         setTabOrder(order.at(i - 1), order.at(i));
 }
 
-int FunctionEditor::kind() const
+FunctionEntry::Kind FunctionEditor::kind() const
 {
-    return m_kinds->checkedId();
+    return FunctionEntry::Kind(m_kinds->checkedId());
 }
 
 FunctionEditor::Typed FunctionEditor::typed() const
@@ -436,7 +436,7 @@ void FunctionEditor::showDevice(const BusDevice& device)
         m_cenVariant->setCurrentIndex(device.cen);
 }
 
-void FunctionEditor::pressKind(int kind)
+void FunctionEditor::pressKind(FunctionEntry::Kind kind)
 {
     if (QAbstractButton* button = m_kinds->button(kind))
         button->setChecked(true);
@@ -534,7 +534,7 @@ void FunctionEditor::kindClicked()
 
 void FunctionEditor::applyKind()
 {
-    const int kind = this->kind();
+    const FunctionEntry::Kind kind = this->kind();
     const bool keyDriven = kind == FunctionEntry::CenScene || kind == FunctionEntry::ScenarioModule;
     m_keyLabel->setVisible(keyDriven);
     m_key->setVisible(keyDriven);
@@ -561,7 +561,7 @@ void FunctionEditor::fillAddressLists()
     const int adrArt = m_addressKind->currentIndex();
     const int bus = m_bus->currentIndex();
     const int cen = m_cenVariant->currentIndex();
-    const int kind = this->kind();
+    const FunctionEntry::Kind kind = this->kind();
 
     {
         // The list is rebuilt in steps; only the final selection counts.
@@ -643,7 +643,7 @@ void FunctionEditor::selectSceneGroup(const QString& name)
 
 void FunctionEditor::updateVoiceHint()
 {
-    const int kind = this->kind();
+    const FunctionEntry::Kind kind = this->kind();
     m_voiceHint->setVisible(m_voice->isChecked());
     const Msg command =
         kind == FunctionEntry::Automation && m_home->isChecked() ? siriCommand : voiceCommands[kind];
@@ -716,7 +716,7 @@ void FunctionEditor::editGroups()
         selectSceneGroup(sceneGroup);
 }
 
-QString FunctionEditor::validateInput(int kind)
+QString FunctionEditor::validateInput(FunctionEntry::Kind kind)
 {
     FunctionCheck::Input input{kind,
                                m_label->text(),
@@ -746,7 +746,7 @@ QString FunctionEditor::checkedGroups() const
 
 void FunctionEditor::save()
 {
-    const int kind = this->kind();
+    const FunctionEntry::Kind kind = this->kind();
     const QString error = validateInput(kind);
     if (!error.isEmpty()) {
         m_program.prompts.error(error);

@@ -41,7 +41,7 @@ public:
     void doEdit(int row, Project& project);
 
     // The pressed kind button's kind (FunctionEntry::Kind).
-    int kind() const;
+    FunctionEntry::Kind kind() const;
     // The row being edited in the list, -1 while a function is added.
     int editedRow() const { return m_editedRow; }
 
@@ -88,10 +88,10 @@ private:
     void markRowGroups();
     int groupEntry(const QString& name, int from) const;
     void editGroups();
-    QString validateInput(int kind);
+    QString validateInput(FunctionEntry::Kind kind);
     void save();
 
-    void pressKind(int kind);
+    void pressKind(FunctionEntry::Kind kind);
     QString checkedGroups() const;
 
     Program& m_program;

@@ -13,7 +13,7 @@ KindGroupModel::KindGroupModel(FunctionList& list, QObject* parent)
     // The design's headers; the catalogue replaces them when the window is translated.
     m_groupHeaders = Captions::germanGroupHeaders();
     for (int kind = 0; kind < FunctionEntry::KindCount; ++kind)
-        m_kindIcons << Style::icon(Style::kindPicture(kind), Style::accent(), {24, 24});
+        m_kindIcons << Style::icon(Style::kindPicture(FunctionEntry::Kind(kind)), Style::accent(), {24, 24});
     QAbstractProxyModel::setSourceModel(&list);
     connectSource();
     regroup();
@@ -49,7 +49,7 @@ void KindGroupModel::regroup()
     m_groupOfRow.resize(m_list.count());
     m_positionInGroup.resize(m_list.count());
     for (int row = 0; row < m_list.count(); ++row) {
-        const int kind = std::clamp(m_list.at(row).kind, 0, FunctionEntry::KindCount - 1);
+        const int kind = std::clamp(int(m_list.at(row).kind), 0, FunctionEntry::KindCount - 1);
         m_groupOfRow[row] = kind;
         m_positionInGroup[row] = int(m_rowsOfGroup[kind].size());
         m_rowsOfGroup[kind] << row;

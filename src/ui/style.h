@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/functionentry.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -73,7 +75,7 @@ inline QFont brandFont(int pixelSize, bool bold)
 }
 
 // Picture name of each function kind (index = kind), for the list rows and the function editor.
-inline QString kindPicture(int kind)
+inline QString kindPicture(FunctionEntry::Kind kind)
 {
     static const char* const names[] = {"kind-switch", "kind-dimmer",   "kind-automation",
                                         "kind-cen",    "kind-scenario", "kind-groupscene"};

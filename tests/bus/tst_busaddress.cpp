@@ -150,7 +150,8 @@ void TestBusAddress::check()
     QFETCH(QString, a);
     QFETCH(QString, pl);
 
-    const Result<QString> stored = BusAddress::check(typed, key, kind, AddressKind(addressKind));
+    const Result<QString> stored =
+        BusAddress::check(typed, key, FunctionEntry::Kind(kind), AddressKind(addressKind));
     QCOMPARE(stored ? QString() : stored.problem().text(m_german), error);
     if (error.isEmpty())
         QCOMPARE(*stored, pl.isEmpty() ? a : a + u'.' + pl);
@@ -206,10 +207,10 @@ void TestBusAddress::forms()
     QFETCH(QString, input);
     QFETCH(int, kind);
 
-    const BusAddress::Form stored = BusAddress::storedForm(input, kind);
+    const BusAddress::Form stored = BusAddress::storedForm(input, FunctionEntry::Kind(kind));
     QTEST(stored.text, "stored");
     QTEST(int(stored.kind), "addressKind");
-    const BusAddress::Form edit = BusAddress::editForm(input, kind);
+    const BusAddress::Form edit = BusAddress::editForm(input, FunctionEntry::Kind(kind));
     QTEST(edit.text, "edit");
     QTEST(int(edit.kind), "addressKind");
 }

@@ -80,7 +80,7 @@ private:
                              .groups = groups,
                              .alias = kind == FunctionEntry::GroupScene && reverse ? u"GROUPX_1"_s : u"X_1"_s,
                              .key = key,
-                             .kind = kind,
+                             .kind = FunctionEntry::Kind(kind),
                              .bus = bus,
                              .cen = cen,
                              .reverse = reverse}
@@ -339,7 +339,8 @@ void TestBusTools::frameInWords()
     QFETCH(QByteArray, frame);
     QFETCH(int, kind);
     QFETCH(QString, words);
-    QCOMPARE(::frameInWords(m_language, frame, kind), words);
+    const auto sender = kind < 0 ? std::nullopt : std::optional(FunctionEntry::Kind(kind));
+    QCOMPARE(::frameInWords(m_language, frame, sender), words);
 }
 
 void TestBusTools::testSendsExactlyTheFrames_data()
@@ -443,7 +444,7 @@ void TestBusTools::learnTakesTheFirstFittingFrame()
     QSignalSpy unfit(&learn, &BusLearn::unfit);
     QSignalSpy learned(&learn, &BusLearn::learned);
     QSignalSpy unusable(&learn, &BusLearn::unusable);
-    learn.start(server(m_sim), kind);
+    learn.start(server(m_sim), FunctionEntry::Kind(kind));
     QVERIFY(listening.wait(Patience));
     // A frame of another kind, one the project cannot hold and one that names no device come
     // first: the first two are shown, none is used.

@@ -30,7 +30,7 @@ FunctionEntry row(const QString& caption, int kind, const QString& address = QSt
     entry.groups = QStringLiteral("EG, OG");
     entry.alias = QStringLiteral("SWITCH_1");
     entry.key = QStringLiteral("01");
-    entry.kind = kind;
+    entry.kind = FunctionEntry::Kind(kind);
     return entry;
 }
 

@@ -114,7 +114,7 @@ void TestCsvReader::readsWhatTheExportWrites()
         entry.voice = FunctionEntry::Voice(i % 4);
         entry.groups = texts[(i + 3) % texts.size()];
         entry.key = texts[(i + 4) % texts.size()];
-        entry.kind = int(i % 5); // 4: no header
+        entry.kind = FunctionEntry::Kind(i % 5); // 4: no header
         rows << entry;
         const Record record{line,
                             {entry.label, u' ' + entry.address, Vocabulary::voiceText(entry.voice, yes),

@@ -86,7 +86,7 @@ void TstFunctionEntry::normalized()
                                               .groups = QStringLiteral("EG, OG"),
                                               .alias = QStringLiteral("SWITCH_1"),
                                               .key = key,
-                                              .kind = kind,
+                                              .kind = FunctionEntry::Kind(kind),
                                               .bus = bus,
                                               .cen = cen,
                                               .voice = FunctionEntry::Voice::Alexa,

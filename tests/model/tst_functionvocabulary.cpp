@@ -11,7 +11,7 @@ namespace {
 FunctionEntry row(int kind, const QString& alias, bool reverse = false)
 {
     FunctionEntry entry;
-    entry.kind = kind;
+    entry.kind = FunctionEntry::Kind(kind);
     entry.alias = alias;
     entry.reverse = reverse;
     return entry;

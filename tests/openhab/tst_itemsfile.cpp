@@ -59,7 +59,7 @@ FunctionEntry TestItemsFile::entry(int kind, const QString& label, const QString
                          .groups = groups,
                          .alias = alias,
                          .key = key,
-                         .kind = kind,
+                         .kind = FunctionEntry::Kind(kind),
                          .bus = bus,
                          .cen = cen,
                          .voice = voiceOf(voice),

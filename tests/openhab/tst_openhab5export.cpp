@@ -55,7 +55,7 @@ QList<FunctionEntry> entries(const QList<Row>& rows)
                               .groups = row.groups,
                               .alias = row.alias,
                               .key = row.key,
-                              .kind = row.kind,
+                              .kind = FunctionEntry::Kind(row.kind),
                               .bus = row.bus,
                               .cen = row.cen,
                               .voice = voiceOf(row.voice),

@@ -80,7 +80,7 @@ QStringList TstProjectCheck::check(const QList<TRow>& rows)
                                  .groups = row.groups,
                                  .alias = row.alias,
                                  .key = row.key,
-                                 .kind = row.kind}
+                                 .kind = FunctionEntry::Kind(row.kind)}
                        .normalized();
     ProjectCheck check(m_openHab, entries);
     QStringList problems;
@@ -224,7 +224,7 @@ void TstProjectCheck::busWarnings()
                                  .address = row.address,
                                  .alias = u"X_"_s + n,
                                  .key = row.key,
-                                 .kind = row.kind,
+                                 .kind = FunctionEntry::Kind(row.kind),
                                  .bus = row.bus,
                                  .cen = row.cen}
                        .normalized();

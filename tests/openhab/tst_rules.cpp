@@ -157,7 +157,7 @@ FunctionEntry TestRules::entry(int kind, const QString& label, const QString& al
                          .address = u"#3"_s,
                          .groups = groups,
                          .alias = alias,
-                         .kind = kind,
+                         .kind = FunctionEntry::Kind(kind),
                          .voice = voiceOf(voice),
                          .reverse = reverse}
         .normalized();

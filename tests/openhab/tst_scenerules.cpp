@@ -106,7 +106,7 @@ void TestSceneRules::membersAsSearched_data()
 
     const auto row = [](int kind, const QString& alias, const QString& groups) {
         FunctionEntry entry;
-        entry.kind = kind;
+        entry.kind = FunctionEntry::Kind(kind);
         entry.alias = alias;
         entry.label = alias;
         entry.groups = groups;

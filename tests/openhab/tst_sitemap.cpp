@@ -90,7 +90,7 @@ QList<FunctionEntry> rows()
                               .groups = QString::fromUtf16(row.groups),
                               .alias = QString::fromUtf16(row.alias),
                               .key = u"1"_s,
-                              .kind = row.kind}
+                              .kind = FunctionEntry::Kind(row.kind)}
                     .normalized();
     return list;
 }

@@ -106,7 +106,7 @@ QString FunctionListGenerator::label()
 
 FunctionEntry FunctionListGenerator::function(const QStringList& groups)
 {
-    const int kind = m_random.bounded(FunctionEntry::KindCount);
+    const auto kind = FunctionEntry::Kind(m_random.bounded(FunctionEntry::KindCount));
     const bool voiceOn = m_random.bounded(3) != 0;
     const bool home = m_random.bounded(2) == 0;
     const bool reverses = m_random.bounded(2) == 0;
@@ -152,7 +152,7 @@ FunctionEntry FunctionListGenerator::function(const QStringList& groups)
         .normalized();
 }
 
-std::pair<QString, QString> FunctionListGenerator::checkedAddress(int kind)
+std::pair<QString, QString> FunctionListGenerator::checkedAddress(FunctionEntry::Kind kind)
 {
     const bool keyed = kind == FunctionEntry::CenScene || kind == FunctionEntry::ScenarioModule;
     for (;;) {

@@ -34,7 +34,7 @@ private:
     FunctionEntry function(const QStringList& groups);
     // A typed address of an address kind and a typed key, until BusAddress::check accepts them;
     // returns the stored form and the key as the editor keeps them.
-    std::pair<QString, QString> checkedAddress(int kind);
+    std::pair<QString, QString> checkedAddress(FunctionEntry::Kind kind);
     QString typedAddress(int addressKind);
     QString typedKey(int maxKey);
     QString padded(int value, int width);

@@ -9,7 +9,7 @@
 
 namespace {
 
-FunctionEntry entry(const QString& caption, int kind)
+FunctionEntry entry(const QString& caption, FunctionEntry::Kind kind)
 {
     FunctionEntry result;
     result.label = caption;
@@ -21,9 +21,11 @@ FunctionEntry entry(const QString& caption, int kind)
 // Rows of kinds 2, 0, 2, 5, 0: groups 0, 2 and 5 have rows, 1, 3 and 4 none.
 QList<FunctionEntry> mixedRows()
 {
-    return {entry(QStringLiteral("Jalousie"), 2), entry(QStringLiteral("Licht"), 0),
-            entry(QStringLiteral("Markise"), 2), entry(QStringLiteral("Kino"), 5),
-            entry(QStringLiteral("Flur"), 0)};
+    return {entry(QStringLiteral("Jalousie"), FunctionEntry::Automation),
+            entry(QStringLiteral("Licht"), FunctionEntry::Switch),
+            entry(QStringLiteral("Markise"), FunctionEntry::Automation),
+            entry(QStringLiteral("Kino"), FunctionEntry::GroupScene),
+            entry(QStringLiteral("Flur"), FunctionEntry::Switch)};
 }
 
 // The view's content as text: group headers as "[header]", rows by label, in display order.
@@ -115,8 +117,8 @@ void TestFunctionListView::headersFollowTheCatalogue()
 
 void TestFunctionListView::changesOfTheListRegroup()
 {
-    m_list->append(entry(QStringLiteral("Dimmer Bad"), 1));
-    m_list->replace(3, entry(QStringLiteral("Kino"), 0));
+    m_list->append(entry(QStringLiteral("Dimmer Bad"), FunctionEntry::Dimmer));
+    m_list->replace(3, entry(QStringLiteral("Kino"), FunctionEntry::Switch));
     m_list->removeAt(0);
     QCOMPARE(shown(*m_view->model()),
              (QStringList{"[Lichter/Schalter]", "Licht", "Kino", "Flur", "[Dimmer]", "Dimmer Bad",

@@ -73,7 +73,7 @@ private slots:
     void saveFailureIsShown();
 
 private:
-    void addRow(int kind, const QString& label, const QString& address, const QString& groups,
+    void addRow(FunctionEntry::Kind kind, const QString& label, const QString& address, const QString& groups,
                 bool reverse = false);
     // Opens the editor on the function list, runs script while it is shown and returns what doEdit
     // returned. A script that leaves the editor open (a failed check) cancels it.
@@ -134,8 +134,8 @@ void GroupEditorTest::cleanup()
     m_project.reset();
 }
 
-void GroupEditorTest::addRow(int kind, const QString& label, const QString& address, const QString& groups,
-                             bool reverse)
+void GroupEditorTest::addRow(FunctionEntry::Kind kind, const QString& label, const QString& address,
+                             const QString& groups, bool reverse)
 {
     const QString prefix = Vocabulary::aliasPrefix(kind, reverse).toString();
     lv().append(FunctionEntry{.label = label,
