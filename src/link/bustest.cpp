@@ -19,13 +19,13 @@ void BusTest::start(const BusServer& server, const QList<BusStep>& steps)
     m_next = 0;
     m_sent.clear();
     m_switchedBack.clear();
-    m_bCancelled = false;
+    m_cancelled = false;
     m_session = new OwnSession(OwnSession::Kind::Command, this);
     connect(m_session, &OwnSession::opened, this, &BusTest::sendNext);
     connect(m_session, &OwnSession::answered, this, [this] {
         const QByteArray& frame = m_steps.at(m_next - 1).frame;
         m_sent << QString::fromLatin1(frame);
-        if (m_bCancelled)
+        if (m_cancelled)
             m_switchedBack << QString::fromLatin1(frame);
         emit acknowledged(frame);
         sendNext();
@@ -41,9 +41,9 @@ void BusTest::cancel()
 {
     if (!m_session)
         return;
-    if (m_pause.isActive() && !m_bCancelled) {
+    if (m_pause.isActive() && !m_cancelled) {
         m_pause.stop();
-        m_bCancelled = true;
+        m_cancelled = true;
         m_session->send(m_steps.at(m_next - 1).frame);
         return;
     }
@@ -53,12 +53,12 @@ void BusTest::cancel()
 void BusTest::sendNext()
 {
     if (m_next >= m_steps.size()) {
-        if (m_bCancelled)
+        if (m_cancelled)
             return finish(BusError::Cancelled, m_switchedBack.join(u' '));
         return finish(BusError::None, m_sent.join(u' '));
     }
     const BusStep& step = m_steps.at(m_next++);
-    if (step.pauseMs > 0 && !m_bCancelled)
+    if (step.pauseMs > 0 && !m_cancelled)
         m_pause.start(step.pauseMs);
     else
         m_session->send(step.frame);

@@ -42,6 +42,6 @@ private:
     qsizetype m_next = 0;
     QStringList m_sent;
     QStringList m_switchedBack;
-    bool m_bCancelled = false;
+    bool m_cancelled = false;
     QTimer m_pause;
 };

@@ -19,7 +19,7 @@ std::optional<OwnCommand> parseCommand(const QByteArray& frame)
 
 bool OwnFrameReader::feed(const QByteArray& bytes)
 {
-    if (m_bBad)
+    if (m_bad)
         return false;
     m_pending += bytes;
     qsizetype start = 0;
@@ -51,7 +51,7 @@ bool OwnFrameReader::feed(const QByteArray& bytes)
 
 void OwnFrameReader::markBad(const QByteArray& bytes)
 {
-    m_bBad = true;
+    m_bad = true;
     // bytes may be m_pending itself: copy what is shown before the buffer is dropped.
     QByteArray shown = bytes.left(40);
     m_pending.clear();

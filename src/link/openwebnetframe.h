@@ -35,7 +35,7 @@ public:
 
     // Takes the bytes; false once the stream is bad.
     bool feed(const QByteArray& bytes);
-    bool isBad() const { return m_bBad; }
+    bool isBad() const { return m_bad; }
     // What made the stream bad, for the error text (printable, shortened).
     QString badBytes() const { return m_badBytes; }
     bool hasFrame() const { return !m_frames.isEmpty(); }
@@ -46,6 +46,6 @@ private:
 
     QByteArray m_pending;
     QList<QByteArray> m_frames;
-    bool m_bBad = false;
+    bool m_bad = false;
     QString m_badBytes;
 };

@@ -71,9 +71,9 @@ QStringList OpenHabGenerator::textLines(const QByteArray& bytes, bool keyValueOn
     return lines;
 }
 
-std::optional<FileError> OpenHabGenerator::writeFile(const QString& filename, const QStringList& sl)
+std::optional<FileError> OpenHabGenerator::writeFile(const QString& filename, const QStringList& lines)
 {
-    return writeLines(filename, GeneratedText(sl));
+    return writeLines(filename, GeneratedText(lines));
 }
 
 std::optional<FileError> OpenHabGenerator::writeLines(const QString& filename, const GeneratedText& lines)

@@ -87,7 +87,7 @@ public:
     static QList<QStringView> lineViews(QStringView text);
     // Replaces the file atomically with the lines, UTF-8 without BOM, CR LF after every line.
     // On failure the old file stays as it was and the failure is returned.
-    static std::optional<FileError> writeFile(const QString& filename, const QStringList& sl);
+    static std::optional<FileError> writeFile(const QString& filename, const QStringList& lines);
     // The same for lines that a generator put together.
     static std::optional<FileError> writeLines(const QString& filename, const GeneratedText& lines);
     // The value of the first line whose text before its first "=" equals key (any letter case).

@@ -172,7 +172,7 @@ GeneratedText RulesBuilder::build()
 
 void RulesBuilder::indexMembers()
 {
-    m_bIndexed = true;
+    m_indexed = true;
     // Only the groups that scenes switch are indexed; no group has the empty name.
     for (const FunctionEntry& row : m_rows) {
         if (row.kind == FunctionEntry::GroupScene && !row.groups.isEmpty())
@@ -201,7 +201,7 @@ const RulesBuilder::MemberCommands& RulesBuilder::memberCommands(const QString& 
     const std::pair key(rowGroups, reverses);
     if (const auto known = m_memberCommands.constFind(key); known != m_memberCommands.cend())
         return *known;
-    if (!m_bIndexed)
+    if (!m_indexed)
         indexMembers();
     // The stop-all scene stops every blind; any other scene switches the members of its group,
     // blinds moving up on ON unless the scene reverses them.

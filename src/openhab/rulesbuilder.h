@@ -45,7 +45,7 @@ private:
     // scene stops.
     // Looking them up instead of searching the list per scene keeps the rules linear in the size
     // of the list.
-    bool m_bIndexed = false;
+    bool m_indexed = false;
     NameTable<QList<qsizetype>> m_membersOfGroup;
     QList<qsizetype> m_blinds;
     QHash<std::pair<QString, bool>, MemberCommands> m_memberCommands;

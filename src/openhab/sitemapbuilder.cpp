@@ -45,17 +45,17 @@ GeneratedText SitemapBuilder::build(const QString& projectName) const
     if (std::all_of(m_frames.cbegin(), m_frames.cend(),
                     [](const Frame& frame) { return frame.lines.isEmpty(); }))
         return {};
-    GeneratedText sl;
-    sl.add(u"sitemap bticino label=\""_s + projectName + u"\" {"_s);
+    GeneratedText sitemap;
+    sitemap.add(u"sitemap bticino label=\""_s + projectName + u"\" {"_s);
     for (const Frame& frame : m_frames) {
         if (frame.lines.isEmpty())
             continue;
-        sl.add(u"  Frame label="_s + quotedText(frame.label) + u" {"_s);
-        sl.append(frame.lines);
-        sl.add(u"  }"_s);
+        sitemap.add(u"  Frame label="_s + quotedText(frame.label) + u" {"_s);
+        sitemap.append(frame.lines);
+        sitemap.add(u"  }"_s);
     }
-    sl.add(u"}"_s);
-    return sl;
+    sitemap.add(u"}"_s);
+    return sitemap;
 }
 
 void SitemapBuilder::addSitemapElement(GeneratedText& lines, FunctionEntry::Kind kind,

@@ -183,7 +183,7 @@ void TestGatewayLookup::search_data()
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("edIP");
+    QTest::addColumn<QString>("shownAddress");
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<int>("requests");
 
@@ -242,7 +242,7 @@ void TestGatewayLookup::search()
     QFETCH(int, timeoutMs);
     QFETCH(bool, found);
     QFETCH(QString, shown);
-    QFETCH(QString, edIP);
+    QFETCH(QString, shownAddress);
     QFETCH(QByteArray, ini);
     QFETCH(int, requests);
 
@@ -252,17 +252,17 @@ void TestGatewayLookup::search()
     if (trustTestCa)
         lookup.addCaCertificates(m_testCa);
     QString serialNumber = Serial;
-    QString lblSerial = u"Seriennummer: VAR-0815"_s;
+    QString serialLine = u"Seriennummer: VAR-0815"_s;
     QString field = OldIp;
     const qsizetype before = requestCount();
 
-    QCOMPARE(reported(prompts, m_german, lookup.search(serialNumber, lblSerial, field)), found);
+    QCOMPARE(reported(prompts, m_german, lookup.search(serialNumber, serialLine, field)), found);
     QCOMPARE(prompts.shown, QStringList{shown});
-    QCOMPARE(field, edIP);
+    QCOMPARE(field, shownAddress);
     QCOMPARE(readBytes(iniPath()), ini);
     QCOMPARE(requestCount() - before, requests);
     QCOMPARE(serialNumber, Serial);
-    QCOMPARE(lblSerial, u"Seriennummer: VAR-0815"_s);
+    QCOMPARE(serialLine, u"Seriennummer: VAR-0815"_s);
 }
 
 // An answer beyond 64 KiB is not even read, whether its length is announced, it comes in chunks or
@@ -296,10 +296,10 @@ void TestGatewayLookup::answerIsCappedHoweverSent()
     ScriptedPrompts prompts;
     GatewayLookup lookup(m_german, prompts, service.url(), iniPath());
     QString serialNumber = Serial;
-    QString lblSerial;
+    QString serialLine;
     QString field = OldIp;
 
-    QVERIFY(!reported(prompts, m_german, lookup.search(serialNumber, lblSerial, field)));
+    QVERIFY(!reported(prompts, m_german, lookup.search(serialNumber, serialLine, field)));
 
     QCOMPARE(prompts.shown, QStringList{read ? NoAddress : NoConnection});
     QCOMPARE(readBytes(iniPath()), OldIni);
@@ -324,9 +324,9 @@ void TestGatewayLookup::serialIsPercentEncoded()
     QFETCH(QString, serial);
     ScriptedPrompts prompts;
     GatewayLookup lookup(m_german, prompts, m_http.replyUrl(200, Address), iniPath());
-    QString lblSerial;
-    QString edIP;
-    QVERIFY(reported(prompts, m_german, lookup.search(serial, lblSerial, edIP)));
+    QString serialLine;
+    QString shownAddress;
+    QVERIFY(reported(prompts, m_german, lookup.search(serial, serialLine, shownAddress)));
 
     const HttpServer::Request request = m_http.requests().constLast();
     QCOMPARE(request.method, u"GET"_s);
@@ -340,7 +340,7 @@ void TestGatewayLookup::serialIsPercentEncoded()
 void TestGatewayLookup::serialPrompt_data()
 {
     QTest::addColumn<bool>("cancel");
-    QTest::addColumn<QString>("lblSerial");
+    QTest::addColumn<QString>("serialLine");
     QTest::newRow("cancel") << true << QString();
     QTest::newRow("empty serial") << false << u"Seriennummer: "_s;
 }
@@ -348,7 +348,7 @@ void TestGatewayLookup::serialPrompt_data()
 void TestGatewayLookup::serialPrompt()
 {
     QFETCH(bool, cancel);
-    QFETCH(QString, lblSerial);
+    QFETCH(QString, serialLine);
     ScriptedPrompts prompts;
     if (cancel)
         prompts.queueCancel();
@@ -357,14 +357,14 @@ void TestGatewayLookup::serialPrompt()
     GatewayLookup lookup(m_german, prompts, m_http.replyUrl(200, Address), iniPath());
     QString serialNumber;
     QString label;
-    QString edIP = OldIp;
+    QString shownAddress = OldIp;
     const qsizetype before = requestCount();
 
-    QVERIFY(!reported(prompts, m_german, lookup.search(serialNumber, label, edIP)));
+    QVERIFY(!reported(prompts, m_german, lookup.search(serialNumber, label, shownAddress)));
     QCOMPARE(prompts.shown, QStringList{SerialPrompt});
-    QCOMPARE(label, lblSerial);
+    QCOMPARE(label, serialLine);
     QCOMPARE(serialNumber, QString());
-    QCOMPARE(edIP, OldIp);
+    QCOMPARE(shownAddress, OldIp);
     QCOMPARE(requestCount(), before);
     QCOMPARE(readBytes(iniPath()), OldIni);
 }
@@ -374,20 +374,20 @@ void TestGatewayLookup::typedSerialIsKeptForTheNextSearch()
     ScriptedPrompts prompts;
     prompts.queueText(u"VAR 42"_s);
     QString serialNumber;
-    QString lblSerial;
-    QString edIP;
+    QString serialLine;
+    QString shownAddress;
     QVERIFY(!reported(prompts, m_german,
                       GatewayLookup(m_german, prompts, m_http.replyUrl(404, {}), iniPath())
-                          .search(serialNumber, lblSerial, edIP)));
+                          .search(serialNumber, serialLine, shownAddress)));
     QCOMPARE(prompts.shown, (QStringList{SerialPrompt, NoConnection}));
     QCOMPARE(serialNumber, u"VAR 42"_s);
-    QCOMPARE(lblSerial, u"Seriennummer: VAR 42"_s);
+    QCOMPARE(serialLine, u"Seriennummer: VAR 42"_s);
 
     // No answer is queued: a second question would fail the test.
     prompts.reset();
     QVERIFY(reported(prompts, m_german,
                      GatewayLookup(m_german, prompts, m_http.replyUrl(200, Address), iniPath())
-                         .search(serialNumber, lblSerial, edIP)));
+                         .search(serialNumber, serialLine, shownAddress)));
     QCOMPARE(prompts.shown, QStringList{Found});
     QCOMPARE(m_http.requests().constLast().params.value(u"serial"_s), QStringList{u"VAR 42"_s});
 }
@@ -414,15 +414,15 @@ void TestGatewayLookup::messagesInTheLoadedLanguage()
     ScriptedPrompts prompts;
     prompts.queueText(u"S1"_s);
     QString serialNumber;
-    QString lblSerial;
-    QString edIP;
+    QString serialLine;
+    QString shownAddress;
 
     reported(prompts, english,
              GatewayLookup(english, prompts, m_http.replyUrl(status, body), iniPath())
-                 .search(serialNumber, lblSerial, edIP));
+                 .search(serialNumber, serialLine, shownAddress));
     QCOMPARE(prompts.shown,
              (QStringList{u"prompt: Searching for IP address / Serial number of the Varuno:"_s, result}));
-    QCOMPARE(lblSerial, u"Serial number: S1"_s);
+    QCOMPARE(serialLine, u"Serial number: S1"_s);
 }
 
 QTEST_GUILESS_MAIN(TestGatewayLookup)
