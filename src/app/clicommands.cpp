@@ -703,8 +703,8 @@ int CliCommands::transfer(CliSession& session, const QStringList&, TransferMode 
     // As in the transfer dialog, the address is kept for the next time, also when the transfer is
     // refused or fails. A project.ini that cannot take it says the disk or folder is not fit for the
     // files a transfer writes either.
-    if (!ini.setIP(address)) {
-        session.prompts.error(ini.writeError().text(session.language));
+    if (const auto failure = ini.setIP(address)) {
+        session.prompts.error(failure->text(session.language));
         return Failure;
     }
 

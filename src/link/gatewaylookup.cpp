@@ -54,11 +54,6 @@ QNetworkRequest makeRequest(const QUrl& url, const QList<QSslCertificate>& extra
     return request;
 }
 
-Problem writeProblem(const IniFile& ini)
-{
-    return FileError{QDir::toNativeSeparators(ini.fileName()), ini.errorString()}.problem();
-}
-
 } // namespace
 
 GatewayLookup::GatewayLookup(const Language& language, Prompts& prompts, QString cloudServerAddress,
@@ -82,12 +77,12 @@ Outcome GatewayLookup::search(QString& serialNumber, QString& serialLine, QStrin
     if (answer.kind == GatewayAnswer::Invalid)
         return outcome.fail(Problem{Msg::TransferError});
     ProjectIni ini = ProjectIni::atFile(m_projectIniPath);
-    if (!ini.setSerial(serialNumber))
-        return outcome.fail(writeProblem(ini.inif()));
+    if (const auto failure = ini.setSerial(serialNumber))
+        return outcome.fail(failure->problem());
     if (answer.kind == GatewayAnswer::Unknown)
         return outcome.fail(Problem{Msg::IpNotFound, serialNumber});
-    if (!ini.setIP(answer.address))
-        return outcome.fail(writeProblem(ini.inif()));
+    if (const auto failure = ini.setIP(answer.address))
+        return outcome.fail(failure->problem());
     foundAddress = answer.address;
     // The catalogue's text ends before the address, which follows it after a blank.
     outcome.notices << Notice::information(m_language.getMsg(Msg::IpFound) + u' ' + answer.address);

@@ -2,6 +2,7 @@
 
 #include "safefile.h"
 
+#include <QDir>
 #include <QFile>
 
 IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
@@ -12,24 +13,22 @@ IniText IniFile::read() const
     return IniText(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
 }
 
-bool IniFile::setValueAsGiven(const QString& section, const QString& key, const QString& value)
+std::optional<FileError> IniFile::setValueAsGiven(const QString& section, const QString& key,
+                                                  const QString& value)
 {
     const bool keepsShape = readValue(value) == value;
     return setValue(section, key, keepsShape ? value : QLatin1Char('"') + value + QLatin1Char('"'));
 }
 
-bool IniFile::setValue(const QString& section, const QString& key, const QString& value)
+std::optional<FileError> IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
     IniText text = read();
-    if (!text.setValue(section, key, value)) {
-        m_error = QStringLiteral("Invalid INI entry");
-        return false;
-    }
-    const std::optional<QString> failure = writeWholeFile(m_fileName, text.toBytes());
-    if (failure) {
-        m_error = *failure;
-        return false;
-    }
-    m_error.clear();
-    return true;
+    std::optional<QString> failure;
+    if (!text.setValue(section, key, value))
+        failure = QStringLiteral("Invalid INI entry");
+    else
+        failure = writeWholeFile(m_fileName, text.toBytes());
+    if (failure)
+        return FileError{QDir::toNativeSeparators(m_fileName), *failure};
+    return std::nullopt;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "fileerror.h"
 #include "initext.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // An INI file as the program's settings files use it, read and edited by the rules of IniText.
 // Every call reads the file anew, so writes by others are seen at once; a missing file reads as
@@ -29,13 +32,13 @@ public:
     }
 
     // Replaces the key's value, or adds the key (and the section, and the file), keeping every other
-    // line as it was. The file is replaced atomically; on failure it stays as it was and the reason
-    // is returned in errorString().
-    bool setValue(const QString& section, const QString& key, const QString& value);
+    // line as it was. The file is replaced atomically; on failure it stays as it was and the failure
+    // is returned.
+    std::optional<FileError> setValue(const QString& section, const QString& key, const QString& value);
     // The same, with the value in quotes when the reading rules would change it, so that it reads
     // back as given (a blank at either end, or an enclosing pair of quotes of its own).
-    bool setValueAsGiven(const QString& section, const QString& key, const QString& value);
-    const QString& errorString() const { return m_error; }
+    std::optional<FileError> setValueAsGiven(const QString& section, const QString& key,
+                                             const QString& value);
 
     // The reading rules applied to a raw value text.
     static QString readValue(QString raw) { return IniText::readValue(std::move(raw)); }
@@ -44,5 +47,4 @@ private:
     IniText read() const;
 
     QString m_fileName;
-    QString m_error;
 };

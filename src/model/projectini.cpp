@@ -21,7 +21,7 @@ QString ProjectIni::serial() const
     return m_inif.value(section, serialKey);
 }
 
-bool ProjectIni::setSerial(const QString& serial)
+std::optional<FileError> ProjectIni::setSerial(const QString& serial)
 {
     return m_inif.setValueAsGiven(section, serialKey, serial);
 }
@@ -31,7 +31,7 @@ bool ProjectIni::groupByRooms() const
     return m_inif.value(section, sitemapKey, QStringLiteral("1")) != QStringLiteral("1");
 }
 
-bool ProjectIni::setGroupByRooms(bool byRooms)
+std::optional<FileError> ProjectIni::setGroupByRooms(bool byRooms)
 {
     return m_inif.setValueAsGiven(section, sitemapKey, byRooms ? QStringLiteral("2") : QStringLiteral("1"));
 }
@@ -41,7 +41,7 @@ QString ProjectIni::ip() const
     return m_inif.value(section, ipKey);
 }
 
-bool ProjectIni::setIP(const QString& ip)
+std::optional<FileError> ProjectIni::setIP(const QString& ip)
 {
     return m_inif.setValueAsGiven(section, ipKey, ip);
 }

@@ -3,8 +3,6 @@
 #include "model/fileerror.h"
 #include "model/inifile.h"
 
-#include <QDir>
-
 #include <QString>
 
 #include <utility>
@@ -24,21 +22,16 @@ public:
 
     // SERIAL, free text as typed. Default empty.
     QString serial() const;
-    bool setSerial(const QString& serial);
+    std::optional<FileError> setSerial(const QString& serial);
     // SITEMAP: "1" groups the sitemap by kind of switch, every other value by rooms and groups.
     // Default "1".
     bool groupByRooms() const;
-    bool setGroupByRooms(bool byRooms);
+    std::optional<FileError> setGroupByRooms(bool byRooms);
     // IP: the gateway's address on the local network. Default empty.
     QString ip() const;
-    bool setIP(const QString& ip);
+    std::optional<FileError> setIP(const QString& ip);
 
     const IniFile& inif() const { return m_inif; }
-    // The file and the system's reason when the last write failed.
-    FileError writeError() const
-    {
-        return {QDir::toNativeSeparators(m_inif.fileName()), m_inif.errorString()};
-    }
 
 private:
     explicit ProjectIni(IniFile inif) : m_inif(std::move(inif)) {}

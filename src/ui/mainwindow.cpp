@@ -489,8 +489,8 @@ QString MainWindow::languageName() const
 void MainWindow::languageChanged()
 {
     const QString name = languageName();
-    if (!m_workspace->inif().setLanguage(name))
-        m_program.prompts.error(m_workspace->inif().writeError().text(m_program.language));
+    if (const auto failure = m_workspace->inif().setLanguage(name))
+        m_program.prompts.error(failure->text(m_program.language));
     // The rows hold values; the list words them anew.
     translate();
 }
@@ -674,8 +674,8 @@ void MainWindow::switchGroupView()
 {
     const bool on = !m_functionView->groupView();
     applyGroupView(on);
-    if (!m_workspace->inif().setGroupview(on))
-        m_program.prompts.error(m_workspace->inif().writeError().text(m_program.language));
+    if (const auto failure = m_workspace->inif().setGroupview(on))
+        m_program.prompts.error(failure->text(m_program.language));
 }
 
 void MainWindow::sortItems()

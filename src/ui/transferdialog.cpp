@@ -303,10 +303,11 @@ bool TransferDialog::showTransferState(bool running, bool success)
     // The close button stays usable: it cancels the transfer and then closes the window.
     m_close->setEnabled(true);
     // Remembered at the start and at the end of every attempt, also one that fails or is refused.
-    const bool kept = m_ini->setIP(m_address->text());
+    const std::optional<FileError> failure = m_ini->setIP(m_address->text());
+    const bool kept = !failure;
     // An attempt that the address refused at its start ends without telling the same failure twice.
-    if (!kept && !m_addressRefused)
-        m_program.prompts.error(m_ini->writeError().text(m_program.language));
+    if (failure && !m_addressRefused)
+        m_program.prompts.error(failure->text(m_program.language));
     m_addressRefused = running && !kept;
     if (!running) {
         if (success) {

@@ -14,7 +14,7 @@ QString Settings::read(const QString& key, const QString& defaultValue) const
     return m_inif.value(section, key, defaultValue);
 }
 
-bool Settings::write(const QString& key, const QString& value)
+std::optional<FileError> Settings::write(const QString& key, const QString& value)
 {
     // A project name with a blank at either end reads back as it was written.
     return m_inif.setValueAsGiven(section, key, value);
@@ -35,7 +35,7 @@ QString Settings::lastProject() const
     return read(QStringLiteral("LastProject"));
 }
 
-bool Settings::setLastProject(const QString& name)
+std::optional<FileError> Settings::setLastProject(const QString& name)
 {
     return write(QStringLiteral("LastProject"), name);
 }
@@ -45,7 +45,7 @@ QString Settings::language() const
     return read(QStringLiteral("Language"));
 }
 
-bool Settings::setLanguage(const QString& name)
+std::optional<FileError> Settings::setLanguage(const QString& name)
 {
     return write(QStringLiteral("Language"), name);
 }
@@ -55,7 +55,7 @@ bool Settings::groupview() const
     return read(QStringLiteral("Groupview"), one) == one;
 }
 
-bool Settings::setGroupview(bool on)
+std::optional<FileError> Settings::setGroupview(bool on)
 {
     return write(QStringLiteral("Groupview"), on ? one : QStringLiteral("0"));
 }

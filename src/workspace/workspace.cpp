@@ -118,8 +118,10 @@ Outcome Workspace::openSelectedProject(FunctionList& functions)
     m_open = lockSelected(outcome.notices) && loadSelected(functions, outcome.notices);
     // The window enables its project commands by whether the project opened.
     emit projectsChanged();
-    if (m_open && !m_inif.setLastProject(name))
-        outcome.notices << Notice::error(m_inif.writeError().problem());
+    if (m_open) {
+        if (const auto failure = m_inif.setLastProject(name))
+            outcome.notices << Notice::error(failure->problem());
+    }
     outcome.ok = m_open;
     return outcome;
 }
@@ -170,8 +172,11 @@ Outcome Workspace::createProject(FunctionList& functions, const QString& name, c
     outcome.notices << openSelectedProject(functions).notices;
     // Written even when the opening failed: the project exists and keeps what the user typed.
     ProjectIni projectIni(folder);
-    if ((!serial.isEmpty() && !projectIni.setSerial(serial)) || !projectIni.setGroupByRooms(groupByRooms))
-        outcome.notices << Notice::error(projectIni.writeError().problem());
+    std::optional<FileError> failure = serial.isEmpty() ? std::nullopt : projectIni.setSerial(serial);
+    if (!failure)
+        failure = projectIni.setGroupByRooms(groupByRooms);
+    if (failure)
+        outcome.notices << Notice::error(failure->problem());
     return outcome;
 }
 
@@ -222,13 +227,16 @@ Outcome Workspace::saveProjectSettings(const QString& oldName, const QString& ne
             m_openHab.projectName = name;
         }
         relockSelected(outcome.notices);
-        if (!m_inif.setLastProject(name))
-            outcome.notices << Notice::error(m_inif.writeError().problem());
+        if (const auto failure = m_inif.setLastProject(name))
+            outcome.notices << Notice::error(failure->problem());
         emit projectsChanged();
     }
     ProjectIni projectIni(projectFolder(name));
-    if (!projectIni.setSerial(serial) || !projectIni.setGroupByRooms(groupByRooms))
-        outcome.fail(projectIni.writeError().problem());
+    std::optional<FileError> failure = projectIni.setSerial(serial);
+    if (!failure)
+        failure = projectIni.setGroupByRooms(groupByRooms);
+    if (failure)
+        outcome.fail(failure->problem());
     return outcome;
 }
 

@@ -68,8 +68,8 @@ void TestIniFile::setValueKeepsTheRest()
     const QString file = m_dir.filePath(QStringLiteral("keep.ini"));
     QVERIFY(writeBytes(file, "[CFG]\r\n; note\r\nLastProject=Alt\r\nScenario=1\r\n\r\n[Other]\r\nx=1\r\n"));
     IniFile ini(file);
-    QVERIFY(ini.setValue(QStringLiteral("cfg"), QStringLiteral("lastproject"), QStringLiteral("Neu")));
-    QVERIFY(ini.setValue(QStringLiteral("CFG"), QStringLiteral("Language"), QStringLiteral("English")));
+    QVERIFY(!ini.setValue(QStringLiteral("cfg"), QStringLiteral("lastproject"), QStringLiteral("Neu")));
+    QVERIFY(!ini.setValue(QStringLiteral("CFG"), QStringLiteral("Language"), QStringLiteral("English")));
     QCOMPARE(readBytes(file),
              QByteArray("[CFG]\r\n; note\r\nLastProject=Neu\r\nScenario=1\r\nLanguage=English\r\n"
                         "\r\n[Other]\r\nx=1\r\n"));
@@ -79,16 +79,19 @@ void TestIniFile::setValueCreatesFileAndSection()
 {
     const QString file = m_dir.filePath(QStringLiteral("new.ini"));
     IniFile ini(file);
-    QVERIFY(ini.setValue(QStringLiteral("CFG"), QStringLiteral("SERIAL"), QStringLiteral("V123")));
-    QVERIFY(ini.setValue(QStringLiteral("Other"), QStringLiteral("a"), QStringLiteral("b")));
+    QVERIFY(!ini.setValue(QStringLiteral("CFG"), QStringLiteral("SERIAL"), QStringLiteral("V123")));
+    QVERIFY(!ini.setValue(QStringLiteral("Other"), QStringLiteral("a"), QStringLiteral("b")));
     QCOMPARE(readBytes(file), QByteArray("[CFG]\r\nSERIAL=V123\r\n\r\n[Other]\r\na=b\r\n"));
 }
 
 void TestIniFile::failedWriteKeepsTheFile()
 {
     IniFile ini(m_dir.filePath(QStringLiteral("no/such/folder/x.ini")));
-    QVERIFY(!ini.setValue(QStringLiteral("CFG"), QStringLiteral("a"), QStringLiteral("b")));
-    QVERIFY(!ini.errorString().isEmpty());
+    const std::optional<FileError> failure =
+        ini.setValue(QStringLiteral("CFG"), QStringLiteral("a"), QStringLiteral("b"));
+    QVERIFY(failure);
+    QVERIFY(failure->fileName.endsWith(QStringLiteral("x.ini")));
+    QVERIFY(!failure->reason.isEmpty());
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("no"))));
 
     // A value with a line break would smuggle lines of its own into the file.
@@ -96,19 +99,19 @@ void TestIniFile::failedWriteKeepsTheFile()
     QVERIFY(writeBytes(file, "[CFG]\r\nIP=1\r\n"));
     IniFile existing(file);
     QVERIFY(
-        !existing.setValue(QStringLiteral("CFG"), QStringLiteral("IP"), QStringLiteral("2\r\n[X]\r\nY=1")));
-    QVERIFY(!existing.setValue(QStringLiteral("CFG"), QStringLiteral("A=B"), QStringLiteral("1")));
+        existing.setValue(QStringLiteral("CFG"), QStringLiteral("IP"), QStringLiteral("2\r\n[X]\r\nY=1")));
+    QVERIFY(existing.setValue(QStringLiteral("CFG"), QStringLiteral("A=B"), QStringLiteral("1")));
     QCOMPARE(readBytes(file), QByteArray("[CFG]\r\nIP=1\r\n"));
 
     // Lines that would not read as the entry: a header that moves the keys below it into a section
     // of its own, a comment, a line without a key.
     QVERIFY(writeBytes(file, "[CFG]\r\n[a=1\r\nIP=1\r\n"));
-    QVERIFY(!existing.setValue(QStringLiteral("CFG"), QStringLiteral("[a"), QStringLiteral("2]")));
-    QVERIFY(!existing.setValue(QStringLiteral("CFG"), QStringLiteral("[b"), QStringLiteral("2]")));
-    QVERIFY(!existing.setValue(QStringLiteral("CFG"), QStringLiteral("; note"), QStringLiteral("2")));
-    QVERIFY(!existing.setValue(QStringLiteral("CFG"), QStringLiteral(" "), QStringLiteral("2")));
+    QVERIFY(existing.setValue(QStringLiteral("CFG"), QStringLiteral("[a"), QStringLiteral("2]")));
+    QVERIFY(existing.setValue(QStringLiteral("CFG"), QStringLiteral("[b"), QStringLiteral("2]")));
+    QVERIFY(existing.setValue(QStringLiteral("CFG"), QStringLiteral("; note"), QStringLiteral("2")));
+    QVERIFY(existing.setValue(QStringLiteral("CFG"), QStringLiteral(" "), QStringLiteral("2")));
     QCOMPARE(readBytes(file), QByteArray("[CFG]\r\n[a=1\r\nIP=1\r\n"));
-    QVERIFY(existing.setValue(QStringLiteral("CFG"), QStringLiteral("[a"), QStringLiteral("2")));
+    QVERIFY(!existing.setValue(QStringLiteral("CFG"), QStringLiteral("[a"), QStringLiteral("2")));
     QCOMPARE(existing.value(QStringLiteral("CFG"), QStringLiteral("IP")), QStringLiteral("1"));
 }
 

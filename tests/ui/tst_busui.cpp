@@ -105,7 +105,7 @@ void BusWindowsTest::init()
     m_folder = std::make_unique<TestProgramFolder>();
     QVERIFY(m_folder->isValid());
     QVERIFY(m_folder->addProject(QStringLiteral(VARUNO_DEMO_DIR "/Demo"), u"Demo"_s));
-    QVERIFY(Settings(m_folder->configDir() + u"settings.ini"_s).setLanguage(u"Deutsch"_s));
+    QVERIFY(!Settings(m_folder->configDir() + u"settings.ini"_s).setLanguage(u"Deutsch"_s));
     m_startup = std::make_unique<Startup>(m_folder->path(), m_prompts);
     w().show();
     QCOMPARE(w().items().count(), 14);

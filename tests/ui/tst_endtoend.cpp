@@ -172,7 +172,7 @@ private:
 void EndToEndTest::initTestCase()
 {
     QVERIFY(m_folder.isValid());
-    QVERIFY(Settings(m_folder.configDir() + u"settings.ini"_s).setLanguage(u"Deutsch"_s));
+    QVERIFY(!Settings(m_folder.configDir() + u"settings.ini"_s).setLanguage(u"Deutsch"_s));
     const QString failure = m_gateway.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     m_startup = std::make_unique<Startup>(m_folder.path(), m_prompts);

@@ -130,7 +130,7 @@ void KeyboardAndTextsTest::init()
 {
     m_folder = std::make_unique<TestProgramFolder>();
     QVERIFY(m_folder->addProject(demo, u"Demo"_s));
-    QVERIFY(Settings(m_folder->configDir() + u"settings.ini"_s).setLanguage(u"Deutsch"_s));
+    QVERIFY(!Settings(m_folder->configDir() + u"settings.ini"_s).setLanguage(u"Deutsch"_s));
     m_prompts.reset();
 }
 

@@ -214,7 +214,7 @@ void MainWindowTest::startOpensTheLastProject()
     QVERIFY(m_folder->addProject(demo, QStringLiteral("beta")));
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Alpha")));
     if (!lastProject.isEmpty())
-        QVERIFY(settings().setLastProject(lastProject));
+        QVERIFY(!settings().setLastProject(lastProject));
     start();
 
     QCOMPARE(control<QComboBox>(w(), u"project"_s)->count(), 2);
@@ -245,7 +245,7 @@ void MainWindowTest::firstStartChoosesTheSecondLanguage()
         QVERIFY(
             writeBytes(m_folder->configDir() + QStringLiteral("settings.ini"), "[CFG]\r\nScenario=1\r\n"));
     else
-        QVERIFY(settings().setLanguage(stored));
+        QVERIFY(!settings().setLanguage(stored));
     start();
 
     QVERIFY(control<ToggleSwitch>(w(), u"languageSwitch"_s)->isChecked());
@@ -267,7 +267,7 @@ void MainWindowTest::installationStartsInGerman()
 
 void MainWindowTest::firstLanguageKeepsTheToggleOff()
 {
-    QVERIFY(settings().setLanguage(QStringLiteral("Deutsch")));
+    QVERIFY(!settings().setLanguage(QStringLiteral("Deutsch")));
     start();
     QVERIFY(!control<ToggleSwitch>(w(), u"languageSwitch"_s)->isChecked());
     QCOMPARE(settings().language(), QStringLiteral("Deutsch"));
@@ -280,7 +280,7 @@ void MainWindowTest::firstLanguageKeepsTheToggleOff()
 void MainWindowTest::languageSwitchRebuildsTranslatedCells()
 {
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
-    QVERIFY(settings().setLanguage(QStringLiteral("Deutsch")));
+    QVERIFY(!settings().setLanguage(QStringLiteral("Deutsch")));
     start();
     const auto voiceOf = [this](const QString& caption) {
         const FunctionList& items = w().items();
@@ -345,7 +345,7 @@ void MainWindowTest::moveAtTheEndsChangesNothing()
 {
     QFETCH(bool, up);
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
-    QVERIFY(settings().setGroupview(false));
+    QVERIFY(!settings().setGroupview(false));
     start();
     const QStringList before = captions(w().items());
     const QByteArray itemsBefore =
@@ -364,7 +364,7 @@ void MainWindowTest::moveAtTheEndsChangesNothing()
 void MainWindowTest::moveExchangesRowsAndSaves()
 {
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
-    QVERIFY(settings().setGroupview(false));
+    QVERIFY(!settings().setGroupview(false));
     start();
     QStringList expected = captions(w().items());
     expected.swapItemsAt(1, 2);
@@ -385,7 +385,7 @@ void MainWindowTest::moveExchangesRowsAndSaves()
 void MainWindowTest::deleteWithNothingTicked()
 {
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
-    QVERIFY(settings().setLanguage(QStringLiteral("Deutsch")));
+    QVERIFY(!settings().setLanguage(QStringLiteral("Deutsch")));
     start();
     const int rows = w().items().count();
     ageSavedFiles(QStringLiteral("Demo"));
@@ -401,7 +401,7 @@ void MainWindowTest::deleteWithNothingTicked()
 void MainWindowTest::deleteRefusedAndConfirmed()
 {
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
-    QVERIFY(settings().setLanguage(QStringLiteral("Deutsch")));
+    QVERIFY(!settings().setLanguage(QStringLiteral("Deutsch")));
     start();
     FunctionList& items = w().items();
     QStringList kept = captions(items);
@@ -505,7 +505,7 @@ void MainWindowTest::failedOpenLeavesNoProjectOpen()
 {
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Alt")));
-    QVERIFY(settings().setLastProject(QStringLiteral("Demo")));
+    QVERIFY(!settings().setLastProject(QStringLiteral("Demo")));
     start();
     QVERIFY(w().items().count() > 0);
     const QString cfg = projectFile(QStringLiteral("Alt"), QStringLiteral("bticino.cfg"));
@@ -549,7 +549,7 @@ void MainWindowTest::itemsFileNotInUtf8IsOnlyShown()
                                                        "che",
                                                        "K\xfc"
                                                        "che")));
-    QVERIFY(settings().setLanguage(QStringLiteral("Deutsch")));
+    QVERIFY(!settings().setLanguage(QStringLiteral("Deutsch")));
     const QByteArray latin1 = readBytes(items);
     start();
     QCOMPARE(m_prompts.shown.size(), 1);
@@ -577,7 +577,7 @@ void MainWindowTest::readOnlyNoteFollowsTheOpeningsReports()
                                                                                                   "che")));
     QVERIFY(writeBytes(folder + FileTransaction::IntentName,
                        "varuno-transaction 1\n.bticino.items.1x.tmp/bticino.items\nend\n"));
-    QVERIFY(settings().setLanguage(QStringLiteral("Deutsch")));
+    QVERIFY(!settings().setLanguage(QStringLiteral("Deutsch")));
     start();
     QCOMPARE(m_prompts.shown.size(), 2);
     QVERIFY2(
@@ -595,7 +595,7 @@ void MainWindowTest::projectHeldElsewhereIsNotOpened()
     Language language(m_folder->configDir());
     ProjectLock other(language);
     QVERIFY(other.lock(m_folder->projectsDir() + QStringLiteral("Demo/")));
-    QVERIFY(settings().setLanguage(QStringLiteral("Deutsch")));
+    QVERIFY(!settings().setLanguage(QStringLiteral("Deutsch")));
     const QMap<QString, QByteArray> before = snapshot(m_folder->projectsDir());
     start();
     QVERIFY(!m_prompts.shown.isEmpty());
@@ -630,7 +630,7 @@ void MainWindowTest::csvExportReadsBackAsWritten()
 {
     QFETCH(QStringList, labels);
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
-    QVERIFY(settings().setLanguage(QStringLiteral("Deutsch")));
+    QVERIFY(!settings().setLanguage(QStringLiteral("Deutsch")));
     start();
     QList<FunctionEntry> rows;
     for (const QString& label : labels)
@@ -735,7 +735,7 @@ void MainWindowTest::startupFillsTheProgram()
 void MainWindowTest::restoreBackupFromThePopupMenu()
 {
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
-    QVERIFY(settings().setLanguage(QStringLiteral("Deutsch")));
+    QVERIFY(!settings().setLanguage(QStringLiteral("Deutsch")));
     start();
     mainAction(u"restore"_s)->trigger();
     QCOMPARE(m_prompts.shown,
@@ -771,7 +771,7 @@ void MainWindowTest::restoreBackupFromThePopupMenu()
 void MainWindowTest::undoTakesBackEveryChange()
 {
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
-    QVERIFY(settings().setGroupview(false));
+    QVERIFY(!settings().setGroupview(false));
     start();
     const QString itemsFile = projectFile(QStringLiteral("Demo"), QStringLiteral("bticino.items"));
     QVERIFY(!mainAction(u"undo"_s)->isEnabled() && !mainAction(u"redo"_s)->isEnabled());
@@ -827,7 +827,7 @@ void MainWindowTest::undoTakesBackEveryChange()
 void MainWindowTest::csvImportIsOneUndoableStep()
 {
     QVERIFY(m_folder->addProject(demo, QStringLiteral("Demo")));
-    QVERIFY(settings().setLanguage(QStringLiteral("Deutsch")));
+    QVERIFY(!settings().setLanguage(QStringLiteral("Deutsch")));
     start();
     const QString itemsFile = projectFile(QStringLiteral("Demo"), QStringLiteral("bticino.items"));
     const QByteArray before = readBytes(itemsFile);

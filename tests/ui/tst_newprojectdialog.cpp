@@ -99,8 +99,8 @@ void ProjectDialogTest::init()
     QVERIFY(m_folder->addProject(demo, u"Demo"_s));
     QVERIFY(m_folder->addProject(demo, u"Alpha"_s));
     QVERIFY(QFile::remove(projectDir(u"Alpha"_s) + u"project.ini"_s));
-    QVERIFY(Settings(m_folder->configDir() + u"settings.ini"_s).setLanguage(u"Deutsch"_s));
-    QVERIFY(Settings(m_folder->configDir() + u"settings.ini"_s).setLastProject(u"Demo"_s));
+    QVERIFY(!Settings(m_folder->configDir() + u"settings.ini"_s).setLanguage(u"Deutsch"_s));
+    QVERIFY(!Settings(m_folder->configDir() + u"settings.ini"_s).setLastProject(u"Demo"_s));
     m_prompts.reset();
     m_startup = std::make_unique<Startup>(m_folder->path(), m_prompts);
     w().show();

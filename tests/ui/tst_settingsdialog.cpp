@@ -89,7 +89,7 @@ void SettingsDialogTest::init()
     QVERIFY(m_folder->addProject(demo, u"Demo"_s));
     m_prompts.reset();
     m_prompts.watchedFile = cfgFile();
-    QVERIFY(Settings(m_folder->configDir() + u"settings.ini"_s).setLanguage(u"Deutsch"_s));
+    QVERIFY(!Settings(m_folder->configDir() + u"settings.ini"_s).setLanguage(u"Deutsch"_s));
     m_startup = std::make_unique<Startup>(m_folder->path(), m_prompts);
     m_startup->mainWindow().show();
     QCOMPARE(openHab().projectName, u"Demo"_s);

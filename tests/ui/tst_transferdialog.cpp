@@ -169,7 +169,7 @@ void TransferDialogTest::init()
     m_redis.cli({u"SET"_s, u"rpi-firmware"_s, u"1.2"_s});
     m_folder = std::make_unique<TestProgramFolder>();
     QVERIFY(m_folder->addProject(demo, u"Demo"_s));
-    QVERIFY(Settings(m_folder->configDir() + u"settings.ini"_s).setLanguage(u"Deutsch"_s));
+    QVERIFY(!Settings(m_folder->configDir() + u"settings.ini"_s).setLanguage(u"Deutsch"_s));
     m_prompts.reset();
 }
 

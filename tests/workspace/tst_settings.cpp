@@ -72,16 +72,16 @@ void TstSettings::writesReachTheFileAtOnce()
 {
     QVERIFY(writeBytes(fileName(), "[CFG]\r\nCloudserver=https://lookup.example/\r\nScenario=1\r\n"));
     Settings settings(fileName());
-    QVERIFY(settings.setLanguage(u"English"_s));
-    QVERIFY(settings.setGroupview(false));
-    QVERIFY(settings.setLastProject(u"Haus"_s));
+    QVERIFY(!settings.setLanguage(u"English"_s));
+    QVERIFY(!settings.setGroupview(false));
+    QVERIFY(!settings.setLastProject(u"Haus"_s));
 
     const QString text = QString::fromUtf8(readBytes(fileName()));
     for (const QString& line : {u"Cloudserver=https://lookup.example/"_s, u"Scenario=1"_s,
                                 u"Language=English"_s, u"Groupview=0"_s, u"LastProject=Haus"_s})
         QVERIFY2(text.contains(line + u"\r\n"_s), qPrintable(text));
 
-    QVERIFY(settings.setGroupview(true));
+    QVERIFY(!settings.setGroupview(true));
     QCOMPARE(Settings(fileName()).groupview(), true);
     QCOMPARE(Settings(fileName()).language(), u"English"_s);
 }
@@ -99,7 +99,7 @@ void TstSettings::valuesReadBackAsWritten_data()
 void TstSettings::valuesReadBackAsWritten()
 {
     QFETCH(QString, name);
-    QVERIFY(Settings(fileName()).setLastProject(name));
+    QVERIFY(!Settings(fileName()).setLastProject(name));
     QCOMPARE(Settings(fileName()).lastProject(), name);
 }
 
