@@ -20,7 +20,6 @@
 #include "model/groupnames.h"
 #include "model/language.h"
 #include "openhab/functioncheck.h"
-#include "openhab/openhabgenerator.h"
 #include "workspace/project.h"
 #include "workspace/prompts.h"
 #include "workspace/workspace.h"
@@ -605,8 +604,8 @@ void FunctionEditor::applyAddressKind()
 void FunctionEditor::fillGroupList()
 {
     m_groups->clear();
-    for (const QString& name : std::as_const(m_program.openHab.groupNames))
-        addGroupEntry(m_groups, name, m_program.openHab.groupLabels);
+    for (const QString& name : m_project->groupNames())
+        addGroupEntry(m_groups, name, m_project->groupLabels());
 }
 
 void FunctionEditor::fillSceneList()
@@ -695,8 +694,8 @@ void FunctionEditor::editGroups()
 
     // Names apart only in letter case are different groups: a new "keller" beside "Keller" is
     // offered, and an entry renamed in letter case only does not live on under its old spelling.
-    const QStringList& groups = m_program.openHab.groupNames;
-    const GroupLabels& labels = m_program.openHab.groupLabels;
+    const QStringList& groups = m_project->groupNames();
+    const GroupLabels& labels = m_project->groupLabels();
     for (const QString& name : groups) {
         if (groupEntry(name, 0) < 0)
             addGroupEntry(m_groups, name, labels);

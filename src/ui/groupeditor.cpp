@@ -81,9 +81,9 @@ bool GroupEditor::doEdit(Project& project)
 {
     m_project = &project;
     m_rows = project.functions().entries();
-    const GroupLabels& labels = m_program.openHab.groupLabels;
+    const GroupLabels& labels = project.groupLabels();
     m_groups->clear();
-    for (const QString& name : sortedGroupNames(m_program.openHab.groupNames, labels))
+    for (const QString& name : sortedGroupNames(project.groupNames(), labels))
         m_groups->addItem(newEntry({name, labels.value(name)}));
     return exec() == QDialog::Accepted;
 }

@@ -10,6 +10,16 @@ ProjectState Project::state() const
     return {m_functions.entries(), m_openHab.groupNames, m_openHab.groupLabels};
 }
 
+const QStringList& Project::groupNames() const
+{
+    return m_openHab.groupNames;
+}
+
+const GroupLabels& Project::groupLabels() const
+{
+    return m_openHab.groupLabels;
+}
+
 FileErrors Project::addFunctions(const QList<FunctionEntry>& rows)
 {
     return change([&] {

@@ -48,6 +48,9 @@ public:
     const FunctionList& functions() const { return m_functions; }
     // The functions and groups, as undo and redo keep them.
     ProjectState state() const;
+    // The group names in the order of the items file, and their labels.
+    const QStringList& groupNames() const;
+    const GroupLabels& groupLabels() const;
 
     // Adds rows at the end of the list. Adding and replacing give every row the alias of its kind
     // and place; the other changes keep the aliases the rows have.
