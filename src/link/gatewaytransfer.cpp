@@ -134,12 +134,13 @@ GatewayTransfer::GatewayTransfer(Project& project, const Language& language, Tra
 bool GatewayTransfer::busServerConfirmed()
 {
     Prompts& prompts = m_view.prompts();
-    if (m_openHab.serverIP.trimmed().isEmpty())
+    const QString busServer = m_project.serverSettings().address;
+    if (busServer.trimmed().isEmpty())
         return prompts.confirm(m_language.getMsg(Msg::BusServerNotSet), Prompts::Default::No);
     m_view.setProgress(0, ProgressSteps);
     m_view.setProgressText(m_language.getMsg(Msg::CheckingBusServer));
-    return checkBusServer(m_openHab.serverIP, m_settings.busServerWaitMs, m_settings.busServerPauseMs) ||
-           prompts.confirm(m_language.getMsg(Msg::BusServerMissingSendAnyway, m_openHab.serverIP),
+    return checkBusServer(busServer, m_settings.busServerWaitMs, m_settings.busServerPauseMs) ||
+           prompts.confirm(m_language.getMsg(Msg::BusServerMissingSendAnyway, busServer),
                            Prompts::Default::No);
 }
 
@@ -335,12 +336,11 @@ void GatewayTransfer::verifyWrites(RedisClient& client, const QList<RedisClient:
 
 QList<RedisClient::RedisCommand> GatewayTransfer::busServerWrites() const
 {
+    const ServerSettings server = m_project.serverSettings();
     return {
-        {"HSET", "bt", "ip", m_openHab.serverIP.toUtf8()},
-        {"HSET", "bt", "port", m_openHab.serverPort.toUtf8()},
-        {"HSET", "bt", "pw", m_openHab.serverPass.toUtf8()},
-        {"HSET", "bt", "hmac", flag(m_openHab.hmac)},
-        {"HSET", "bt", "set", flag(m_openHab.settime)},
+        {"HSET", "bt", "ip", server.address.toUtf8()},  {"HSET", "bt", "port", server.port.toUtf8()},
+        {"HSET", "bt", "pw", server.password.toUtf8()}, {"HSET", "bt", "hmac", flag(server.hmac)},
+        {"HSET", "bt", "set", flag(server.setTime)},
     };
 }
 
