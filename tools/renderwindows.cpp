@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -136,7 +137,8 @@ int main(int argc, char* argv[])
         {QStringLiteral("transfer-receive.png"),
          [&] { program.transferDialog->doTransfer(TransferMode::Receive); }},
         {QStringLiteral("project-new.png"), [&] { program.newProjectDialog->askNewProject(); }},
-        {QStringLiteral("project-edit.png"), [&] { program.newProjectDialog->editOpenProject(); }},
+        {QStringLiteral("project-edit.png"),
+         [&] { mainWindow.findChild<QPushButton*>(QStringLiteral("editProject"))->click(); }},
     };
     for (const auto& [name, open] : dialogs)
         ok = renderModal(open, output.filePath(name)) && ok;

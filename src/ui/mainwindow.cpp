@@ -11,6 +11,7 @@
 #include "model/datetext.h"
 #include "model/fileerror.h"
 #include "model/language.h"
+#include "model/projectini.h"
 #include "newprojectdialog.h"
 #include "openhab/csvimport.h"
 #include "openhab/openhabgenerator.h"
@@ -623,8 +624,22 @@ void MainWindow::newProject()
 
 void MainWindow::editProject()
 {
-    if (!m_projectChoice->currentText().isEmpty())
-        m_program.newProjectDialog->editOpenProject();
+    if (m_projectChoice->currentText().isEmpty())
+        return;
+    const QString name = m_workspace->selectedProject();
+    const ProjectIni projectIni(m_program.openHab.projectPath);
+    NewProjectDialog::ProjectActions actions{
+        .save =
+            [this, name](const NewProjectDialog::ProjectDetails& edited) {
+                const Outcome saved = m_workspace->saveProjectSettings(name, edited.name, edited.serialNumber,
+                                                                       edited.sitemapByRooms);
+                showWorkspaceNotices(saved.notices);
+                return saved.ok;
+            },
+        .remove =
+            [this] { showWorkspaceNotices(m_workspace->deleteProject(m_project.functions()).notices); }};
+    m_program.newProjectDialog->editProject({name, projectIni.serial(), projectIni.groupByRooms()},
+                                            std::move(actions));
 }
 
 void MainWindow::receive()

@@ -3,16 +3,12 @@
 #include "controlnames.h"
 #include "dialoglook.h"
 #include "filllanguage.h"
-#include "mainwindow.h"
 #include "model/captiontags.h"
 #include "model/language.h"
-#include "model/projectini.h"
-#include "openhab/openhabgenerator.h"
 #include "program.h"
 #include "style.h"
 #include "toggleswitch.h"
 #include "workspace/prompts.h"
-#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,23 +112,25 @@ QWidget* NewProjectDialog::buildButtonRow()
     return row;
 }
 
-std::optional<NewProjectDialog::NewProject> NewProjectDialog::askNewProject()
+std::optional<NewProjectDialog::ProjectDetails> NewProjectDialog::askNewProject()
 {
     m_name->clear();
     m_serial->clear();
     if (!run(false))
         return std::nullopt;
-    return NewProject{m_name->text(), m_serial->text(), m_sitemapByRooms->isChecked()};
+    return ProjectDetails{m_name->text(), m_serial->text(), m_sitemapByRooms->isChecked()};
 }
 
-bool NewProjectDialog::editOpenProject()
+bool NewProjectDialog::editProject(const ProjectDetails& shown, ProjectActions actions)
 {
-    m_editedProject = m_program.workspace->selectedProject();
-    m_name->setText(m_editedProject);
-    const ProjectIni projectIni(m_program.openHab.projectPath);
-    m_serial->setText(projectIni.serial());
-    m_sitemapByRooms->setChecked(projectIni.groupByRooms());
-    return run(true);
+    m_editedProject = shown.name;
+    m_actions = std::move(actions);
+    m_name->setText(shown.name);
+    m_serial->setText(shown.serialNumber);
+    m_sitemapByRooms->setChecked(shown.sitemapByRooms);
+    const bool saved = run(true);
+    m_actions = {};
+    return saved;
 }
 
 bool NewProjectDialog::run(bool editMode)
@@ -180,10 +178,7 @@ void NewProjectDialog::save()
 {
     if (!inputComplete())
         return;
-    const Outcome saved = m_program.workspace->saveProjectSettings(
-        m_editedProject, m_name->text(), m_serial->text(), m_sitemapByRooms->isChecked());
-    m_program.mainWindow->showWorkspaceNotices(saved.notices);
-    if (saved.ok)
+    if (m_actions.save({m_name->text(), m_serial->text(), m_sitemapByRooms->isChecked()}))
         accept();
 }
 
@@ -194,7 +189,6 @@ void NewProjectDialog::deleteProject()
     const QString question = m_program.language.getMsg(Msg::ConfirmDeleteProject, m_editedProject);
     if (!m_program.prompts.confirm(question, Prompts::Default::No))
         return;
-    m_program.mainWindow->showWorkspaceNotices(
-        m_program.workspace->deleteProject(m_program.mainWindow->items()).notices);
+    m_actions.remove();
     reject();
 }

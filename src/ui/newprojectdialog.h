@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -12,9 +13,9 @@ class ToggleSwitch;
 
 struct Program;
 
-// The project dialog: a new project's name, serial and sitemap layout, or the open project's. In
-// new mode it only collects the input (the main window creates the project); in edit mode it saves,
-// renames or deletes the open project itself.
+// The project dialog: a new project's name, serial and sitemap layout, or the open project's. It
+// writes nothing itself: in new mode it hands back the input (the main window creates the project),
+// in edit mode it hands the edited details or the deletion to the actions its caller gives.
 class NewProjectDialog : public QDialog
 {
     Q_OBJECT
@@ -22,8 +23,8 @@ class NewProjectDialog : public QDialog
 public:
     explicit NewProjectDialog(Program& program, QWidget* parent = nullptr);
 
-    // A new project as the user described it.
-    struct NewProject
+    // A project as the user described it.
+    struct ProjectDetails
     {
         QString name;
         QString serialNumber;
@@ -32,9 +33,17 @@ public:
     };
     // New mode: the project when the user chose "Anlegen", nothing when the dialog was cancelled.
     // The fields start empty; the layout toggle keeps its last state.
-    std::optional<NewProject> askNewProject();
-    // Edit mode for the open project: saves, renames or deletes it. True when it was saved.
-    bool editOpenProject();
+    std::optional<ProjectDetails> askNewProject();
+    // What the edit mode does with the project: save takes the details as edited and says whether
+    // they were saved (the dialog stays open with them when not); remove deletes the project once
+    // the user agreed, and the dialog closes whatever came of it.
+    struct ProjectActions
+    {
+        std::function<bool(const ProjectDetails&)> save;
+        std::function<void()> remove;
+    };
+    // Edit mode for a project, shown with its details. True when it was saved.
+    bool editProject(const ProjectDetails& shown, ProjectActions actions);
 
 private:
     QWidget* buildButtonRow();
@@ -48,8 +57,9 @@ private:
     void deleteProject();
 
     Program& m_program;
-    // The open project's name while the edit mode shows it.
+    // The project's name and what to do with it while the edit mode shows it.
     QString m_editedProject;
+    ProjectActions m_actions;
 
     QLineEdit* m_name = nullptr;
     QLineEdit* m_serial = nullptr;

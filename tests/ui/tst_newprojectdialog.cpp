@@ -307,14 +307,13 @@ void ProjectDialogTest::editChecksTheInput()
 
 void ProjectDialogTest::editSavesSerialAndLayout()
 {
-    QTimer::singleShot(0, &dlg(), [this] {
+    press(mainButton(u"editProject"_s), [this] {
         field(u"serial"_s)->setText(u"VAR-NEU"_s);
         sitemapByRooms()->setChecked(true);
         button(u"save"_s)->click();
+        QVERIFY(!dlg().isVisible());
     });
-    const bool saved = dlg().editOpenProject();
 
-    QVERIFY(saved);
     QVERIFY(m_prompts.shown.isEmpty());
     const ProjectIni projectIni(projectDir(u"Demo"_s));
     QCOMPARE(projectIni.serial(), u"VAR-NEU"_s);
@@ -357,14 +356,12 @@ void ProjectDialogTest::editRenameRefusedKeepsTheDialogOpen()
 void ProjectDialogTest::editClosedStoresNothing()
 {
     const QByteArray projectIni = readBytes(projectDir(u"Demo"_s) + u"project.ini"_s);
-    QTimer::singleShot(0, &dlg(), [this] {
+    press(mainButton(u"editProject"_s), [this] {
         type(u"Zuhause"_s, u"VAR-NEU"_s);
         sitemapByRooms()->setChecked(true);
         dlg().close();
     });
-    const bool saved = dlg().editOpenProject();
 
-    QVERIFY(!saved);
     QCOMPARE(readBytes(projectDir(u"Demo"_s) + u"project.ini"_s), projectIni);
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s}));
 }
@@ -384,10 +381,11 @@ void ProjectDialogTest::deleteAnsweredNo()
 void ProjectDialogTest::deleteAnsweredYes()
 {
     m_prompts.queueYes();
-    QTimer::singleShot(0, &dlg(), [this] { button(u"delete"_s)->click(); });
-    const bool saved = dlg().editOpenProject();
+    press(mainButton(u"editProject"_s), [this] {
+        button(u"delete"_s)->click();
+        QVERIFY(!dlg().isVisible());
+    });
 
-    QVERIFY(!saved);
     QCOMPARE(m_prompts.shown, QStringList{askDelete(u"Demo"_s)});
     QVERIFY(!QFileInfo::exists(projectDir(u"Demo"_s)));
     QCOMPARE(ws().projects(), QStringList{u"Alpha"_s});
