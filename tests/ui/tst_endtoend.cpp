@@ -207,7 +207,7 @@ void EndToEndTest::createProject()
         });
     QCOMPARE(control<QComboBox>(w(), u"project"_s)->currentText(), u"Haus"_s);
     QCOMPARE(program().openHab.projectName, u"Haus"_s);
-    QVERIFY(mainButton(u"send"_s)->isEnabled());
+    QVERIFY(mainButton(u"sendConfiguration"_s)->isEnabled());
 }
 
 // Through the function editor's button, as the user reaches the group editor.
@@ -351,7 +351,7 @@ void EndToEndTest::projectToGatewayAndBack()
     QCOMPARE(kinds, (QList<int>{0, 1, 2, 3, 4, 5}));
     setServerSettings();
 
-    transfer(mainButton(u"send"_s), TransferMode::Send);
+    transfer(mainButton(u"sendConfiguration"_s), TransferMode::Send);
     QVERIFY(!program().openHab.reboot);
     QVERIFY(readBytes(projectFile(u"homekit.cfg"_s)).contains("networkInterface=127.0.0.1\r\n"));
     checkMirror();
@@ -368,7 +368,7 @@ void EndToEndTest::projectToGatewayAndBack()
     for (int file = 0; file < sharedFiles; ++file)
         QVERIFY(writeBytes(projectFile(gatewayFiles.at(file).first), "spoilt\r\n"));
 
-    transfer(mainButton(u"receive"_s), TransferMode::Receive);
+    transfer(mainButton(u"receiveConfiguration"_s), TransferMode::Receive);
     for (int file = 0; file < sharedFiles; ++file) {
         const QString& name = gatewayFiles.at(file).first;
         const QByteArray received = readBytes(projectFile(name));

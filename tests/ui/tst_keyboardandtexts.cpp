@@ -268,9 +268,10 @@ void KeyboardAndTextsTest::deleteKeyAsksForTheMarkedOrSelectedFunctions()
 void KeyboardAndTextsTest::mainWindowTabOrder()
 {
     start(m_prompts);
-    const QList<QWidget*> expected = controls(
-        w(), {u"project"_s, u"newProject"_s, u"editProject"_s, u"settings"_s, u"receive"_s, u"send"_s,
-              u"exit"_s, u"languageSwitch"_s, u"functions"_s, u"addFunction"_s, u"deleteFunctions"_s});
+    const QList<QWidget*> expected =
+        controls(w(), {u"project"_s, u"newProject"_s, u"editProject"_s, u"settings"_s,
+                       u"receiveConfiguration"_s, u"sendConfiguration"_s, u"exit"_s, u"languageSwitch"_s,
+                       u"functions"_s, u"addFunction"_s, u"deleteFunctions"_s});
     QCOMPARE(tabOrder(expected), expected);
 }
 
@@ -359,7 +360,7 @@ void KeyboardAndTextsTest::mnemonicsAndShortcuts()
         QVERIFY2(distinct(letters), qPrintable(letters.join(u' ')));
     }
 
-    QCOMPARE(mainButton(u"send"_s)->toolTip(), u"Konfiguration senden (Strg+S)"_s);
+    QCOMPARE(mainButton(u"sendConfiguration"_s)->toolTip(), u"Konfiguration senden (Strg+S)"_s);
     // The offscreen platform leaves the last dialog active after it closed.
     QApplication::setActiveWindow(&w());
     QString opened;

@@ -173,8 +173,9 @@ qsizetype MainWindowTest::untouchedFiles(const QString& project) const
 void MainWindowTest::noProjectDisablesTheProjectCommands()
 {
     start();
-    for (QPushButton* command : {mainButton(u"settings"_s), mainButton(u"receive"_s), mainButton(u"send"_s),
-                                 mainButton(u"addFunction"_s), mainButton(u"deleteFunctions"_s)})
+    for (QPushButton* command :
+         {mainButton(u"settings"_s), mainButton(u"receiveConfiguration"_s),
+          mainButton(u"sendConfiguration"_s), mainButton(u"addFunction"_s), mainButton(u"deleteFunctions"_s)})
         QVERIFY2(!command->isEnabled(), qPrintable(command->text()));
     for (QPushButton* command :
          {mainButton(u"newProject"_s), mainButton(u"editProject"_s), mainButton(u"exit"_s)})
@@ -223,8 +224,9 @@ void MainWindowTest::startOpensTheLastProject()
     QCOMPARE(settings().lastProject(), opened);
     QCOMPARE(w().windowTitle(), opened + QStringLiteral(" – Varuno Builder"));
     QVERIFY(w().items().count() > 0);
-    for (QPushButton* command : {mainButton(u"settings"_s), mainButton(u"receive"_s), mainButton(u"send"_s),
-                                 mainButton(u"addFunction"_s), mainButton(u"deleteFunctions"_s)})
+    for (QPushButton* command :
+         {mainButton(u"settings"_s), mainButton(u"receiveConfiguration"_s),
+          mainButton(u"sendConfiguration"_s), mainButton(u"addFunction"_s), mainButton(u"deleteFunctions"_s)})
         QVERIFY2(command->isEnabled(), qPrintable(command->text()));
     QVERIFY(mainAction(u"sort"_s)->isEnabled());
 }
@@ -522,7 +524,7 @@ void MainWindowTest::failedOpenLeavesNoProjectOpen()
     QCOMPARE(w().items().count(), 0);
     for (QWidget* command : std::initializer_list<QWidget*>{
              mainButton(u"addFunction"_s), mainButton(u"deleteFunctions"_s), mainButton(u"settings"_s),
-             mainButton(u"send"_s), mainButton(u"receive"_s)})
+             mainButton(u"sendConfiguration"_s), mainButton(u"receiveConfiguration"_s)})
         QVERIFY(!command->isEnabled());
     for (QAction* command : {mainAction(u"sort"_s), mainAction(u"moveUp"_s), mainAction(u"moveDown"_s),
                              mainAction(u"csvExport"_s)})
@@ -560,7 +562,7 @@ void MainWindowTest::itemsFileNotInUtf8IsOnlyShown()
         QVERIFY(!command->isEnabled());
     for (QAction* command : {mainAction(u"sort"_s), mainAction(u"moveUp"_s), mainAction(u"moveDown"_s)})
         QVERIFY(!command->isEnabled());
-    QVERIFY(mainButton(u"receive"_s)->isEnabled());
+    QVERIFY(mainButton(u"receiveConfiguration"_s)->isEnabled());
     QCOMPARE(readBytes(items), latin1);
 }
 

@@ -249,7 +249,7 @@ void TransferDialogTest::readyState()
     start();
     const bool sending = mode == TransferMode::Send;
 
-    press(sending ? mainButton(u"send"_s) : mainButton(u"receive"_s), [&] {
+    press(sending ? mainButton(u"sendConfiguration"_s) : mainButton(u"receiveConfiguration"_s), [&] {
         QCOMPARE(dlg().direction(), mode);
         QCOMPARE(label(u"sendTitle"_s)->isVisible(), sending);
         QCOMPARE(button(u"send"_s)->isVisible(), sending);
@@ -286,7 +286,7 @@ void TransferDialogTest::searchButtonOnlyWithALookupService()
     QFETCH(QString, cloudServer);
     QFETCH(bool, shown);
     start(cloudServer);
-    press(mainButton(u"send"_s), [&] { QCOMPARE(button(u"search"_s)->isVisible(), shown); });
+    press(mainButton(u"sendConfiguration"_s), [&] { QCOMPARE(button(u"search"_s)->isVisible(), shown); });
 }
 
 void TransferDialogTest::runningStateTakesOnlyTheCloseButton()
@@ -297,7 +297,7 @@ void TransferDialogTest::runningStateTakesOnlyTheCloseButton()
     m_prompts.queueYes();
     RunningView running;
     std::unique_ptr<PaintCounter> barPaints;
-    press(mainButton(u"send"_s), [&] {
+    press(mainButton(u"sendConfiguration"_s), [&] {
         field(u"address"_s)->setText(u"127.0.0.1"_s);
         barPaints = std::make_unique<PaintCounter>(progressBar());
         watchRunning(running);
@@ -350,18 +350,20 @@ void TransferDialogTest::closingCancelsARunningTransfer()
         m_prompts.queueYes();
     QElapsedTimer elapsed;
 
-    press(mode == TransferMode::Send ? mainButton(u"send"_s) : mainButton(u"receive"_s), [&] {
-        QTimer::singleShot(300, &dlg(), [&] {
-            QVERIFY(dlg().isRunning());
-            if (escape)
-                QTest::keyClick(&dlg(), Qt::Key_Escape);
-            else
-                QTest::mouseClick(button(u"close"_s), Qt::LeftButton);
-        });
-        elapsed.start();
-        (mode == TransferMode::Send ? button(u"send"_s) : button(u"receive"_s))->click();
-        QVERIFY(!dlg().isVisible());
-    });
+    press(mode == TransferMode::Send ? mainButton(u"sendConfiguration"_s)
+                                     : mainButton(u"receiveConfiguration"_s),
+          [&] {
+              QTimer::singleShot(300, &dlg(), [&] {
+                  QVERIFY(dlg().isRunning());
+                  if (escape)
+                      QTest::keyClick(&dlg(), Qt::Key_Escape);
+                  else
+                      QTest::mouseClick(button(u"close"_s), Qt::LeftButton);
+              });
+              elapsed.start();
+              (mode == TransferMode::Send ? button(u"send"_s) : button(u"receive"_s))->click();
+              QVERIFY(!dlg().isVisible());
+          });
 
     QVERIFY2(elapsed.elapsed() < 10'000, qPrintable(QString::number(elapsed.elapsed())));
     QCOMPARE(m_prompts.shown, mode == TransferMode::Receive ? QStringList{askBusServer} : QStringList());
@@ -397,7 +399,7 @@ void TransferDialogTest::checkBeforeSending()
         m_prompts.queueNo();
     }
 
-    press(mainButton(u"send"_s), [&] {
+    press(mainButton(u"sendConfiguration"_s), [&] {
         field(u"address"_s)->setText(u"127.0.0.1"_s);
         button(u"send"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), sendAnyway ? msgSucceeded : QString());
@@ -431,7 +433,7 @@ void TransferDialogTest::sendSucceeds()
     m_prompts.queueYes();
     m_prompts.queueYes();
 
-    press(mainButton(u"send"_s), [&] {
+    press(mainButton(u"sendConfiguration"_s), [&] {
         button(u"send"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), msgSucceeded);
         QVERIFY(!button(u"send"_s)->isVisible());
@@ -471,7 +473,7 @@ void TransferDialogTest::sendQuestionTellsWhatChanges()
     start();
     m_prompts.queueYes();
     m_prompts.queueYes();
-    press(mainButton(u"send"_s), [&] { button(u"send"_s)->click(); });
+    press(mainButton(u"sendConfiguration"_s), [&] { button(u"send"_s)->click(); });
     const QString itemsField = QString::fromLatin1(itemsKey);
     QByteArray items = m_redis.cli({u"HGET"_s, itemsField, u"text"_s});
     const qsizetype second = items.indexOf("Switch SWITCH_2 ");
@@ -488,7 +490,7 @@ void TransferDialogTest::sendQuestionTellsWhatChanges()
     m_prompts.reset();
     m_prompts.queueNo();
 
-    press(mainButton(u"send"_s), [&] { button(u"send"_s)->click(); });
+    press(mainButton(u"sendConfiguration"_s), [&] { button(u"send"_s)->click(); });
 
     QCOMPARE(m_prompts.shown.size(), 1);
     const QString question = m_prompts.shown.constFirst();
@@ -512,7 +514,7 @@ void TransferDialogTest::receiveSucceedsAndTheProjectIsReopened()
                 "webserver.port=20000\r\nwebserver.passwd=12345");
     m_prompts.queueYes();
 
-    press(mainButton(u"receive"_s), [this] {
+    press(mainButton(u"receiveConfiguration"_s), [this] {
         button(u"receive"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), msgSucceeded);
         QVERIFY(!button(u"receive"_s)->isVisible());
@@ -562,7 +564,7 @@ void TransferDialogTest::failuresKeepTheWindowReadyForAnotherTry()
     for (const bool yes : answers)
         yes ? m_prompts.queueYes() : m_prompts.queueNo();
 
-    press(mainButton(u"send"_s), [&] {
+    press(mainButton(u"sendConfiguration"_s), [&] {
         field(u"address"_s)->setText(address);
         button(u"send"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), msgFailed);
@@ -589,7 +591,7 @@ void TransferDialogTest::unwritableAddressStopsBeforeStarting()
     const QString iniFile = projectDir() + u"project.ini"_s;
     QVERIFY(QFile::remove(iniFile) && QDir().mkdir(iniFile));
 
-    press(mainButton(u"send"_s), [&] {
+    press(mainButton(u"sendConfiguration"_s), [&] {
         field(u"address"_s)->setText(u"127.0.0.1"_s);
         button(u"send"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), msgFailed);
@@ -609,7 +611,7 @@ void TransferDialogTest::failedSendCanBeRepeated()
     m_prompts.queueNo();
     m_prompts.queueYes();
     m_prompts.queueYes();
-    press(mainButton(u"send"_s), [this] {
+    press(mainButton(u"sendConfiguration"_s), [this] {
         button(u"send"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), msgFailed);
         button(u"send"_s)->click();
@@ -625,12 +627,12 @@ void TransferDialogTest::reopeningAfterSuccessIsReadyAgain()
     storeProjectOnGateway(m_redis, projectDir());
     m_redis.cli({u"HSET"_s, QString::fromLatin1(cfgKey), u"text"_s}, "webserver.host=127.0.0.1");
     m_prompts.queueYes();
-    press(mainButton(u"receive"_s), [this] {
+    press(mainButton(u"receiveConfiguration"_s), [this] {
         button(u"receive"_s)->click();
         QCOMPARE(label(u"progressText"_s)->text(), msgSucceeded);
     });
 
-    press(mainButton(u"send"_s), [this] {
+    press(mainButton(u"sendConfiguration"_s), [this] {
         QVERIFY(button(u"send"_s)->isVisible() && button(u"send"_s)->isEnabled());
         QVERIFY(!button(u"receive"_s)->isVisible());
         QVERIFY(field(u"address"_s)->isEnabled());
@@ -647,7 +649,7 @@ void TransferDialogTest::searchFillsTheAddress()
     start(service.replyUrl(200, "192.168.1.5"));
 
     bool restedDuringSearch = false;
-    press(mainButton(u"send"_s), [&] {
+    press(mainButton(u"sendConfiguration"_s), [&] {
         QVERIFY(button(u"search"_s)->isVisible());
         QTimer::singleShot(0, &dlg(), [&] {
             restedDuringSearch =
@@ -674,7 +676,7 @@ void TransferDialogTest::searchAsksForAMissingSerial()
     start(service.replyUrl(200, "unknown"));
     m_prompts.queueText(u"VAR-0815"_s);
 
-    press(mainButton(u"send"_s), [this] {
+    press(mainButton(u"sendConfiguration"_s), [this] {
         QVERIFY(label(u"serial"_s)->text().isEmpty());
         button(u"search"_s)->click();
         QCOMPARE(dlg().serialNumber(), u"VAR-0815"_s);

@@ -8,14 +8,16 @@
 #include <QWidget>
 
 // The control of window that has the given object name: windows keep their controls to themselves
-// and name them for the tests. A name that no control of that type has ends the test run at once.
+// and name them for the tests. The dialogs are children of the main window, so a name may stand in
+// more than one of them: a name that no control of that type has, or more than one, ends the test
+// run at once rather than let the test drive the wrong control.
 template <typename Control> Control* control(const QObject& window, const QString& name)
 {
-    auto* found = window.findChild<Control*>(name);
-    if (!found)
-        qFatal("%s has no %s named \"%s\"", window.metaObject()->className(),
+    const QList<Control*> found = window.findChildren<Control*>(name);
+    if (found.size() != 1)
+        qFatal("%s has %d %s named \"%s\", not one", window.metaObject()->className(), int(found.size()),
                Control::staticMetaObject.className(), qPrintable(name));
-    return found;
+    return found.constFirst();
 }
 
 // The controls of window with the given names, in that order.
