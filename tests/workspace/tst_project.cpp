@@ -105,6 +105,15 @@ private slots:
 
 private:
     QString projectDir() const { return m_stack->openHab().projectPath; }
+    // The project as its files hold it now, read by a generator of its own; nothing when a file
+    // could not be read back.
+    struct Reloaded
+    {
+        Reloaded(const Language& language, const QString& configDir) : reader(language, configDir) {}
+        OpenHabGenerator reader;
+        Project project{reader};
+    };
+    std::unique_ptr<Reloaded> reload() const;
 
     std::unique_ptr<TestProgramStack> m_stack;
     std::unique_ptr<Project> m_project;
@@ -119,6 +128,15 @@ void TstProject::init()
     QVERIFY(m_stack->startWorkspace().openSelectedProject(m_project->functions()).ok);
     QVERIFY(m_project->functions().count() > 3);
     QVERIFY(!m_stack->openHab().groupNames.isEmpty());
+}
+
+std::unique_ptr<TstProject::Reloaded> TstProject::reload() const
+{
+    auto read = std::make_unique<Reloaded>(m_stack->language(), m_stack->folder().configDir());
+    read->reader.projectPath = projectDir();
+    if (!read->reader.loadFiles(read->project.functions(), OpenHabGenerator::LoadMode::ReadOnly).isEmpty())
+        return nullptr;
+    return read;
 }
 
 void TstProject::cleanup()
@@ -144,12 +162,10 @@ void TstProject::changeIsSaved()
 
     const ProjectState after = m_project->state();
     QVERIFY(!(after == before));
-    OpenHabGenerator reader(m_stack->language(), m_stack->folder().configDir());
-    reader.projectPath = projectDir();
-    FunctionList reloaded;
-    QVERIFY(reader.loadFiles(reloaded, OpenHabGenerator::LoadMode::ReadOnly).isEmpty());
-    QCOMPARE(reloaded.entries(), after.rows);
-    QCOMPARE(reader.groupNames, after.groups);
+    const auto read = reload();
+    QVERIFY(read);
+    QCOMPARE(read->project.functions().entries(), after.rows);
+    QCOMPARE(read->project.groupNames(), after.groups);
 }
 
 void TstProject::failedSaveChangesNothing()
@@ -188,13 +204,10 @@ void TstProject::settingsChangeIsSaved()
     QCOMPARE(m_project->serverSettings(),
              settingsChanges[change].takesTypedSettings ? typedSettings : before);
     QCOMPARE(m_project->restartPending(), settingsChanges[change].restartPendingAfter);
-    OpenHabGenerator reader(m_stack->language(), m_stack->folder().configDir());
-    reader.projectPath = projectDir();
-    FunctionList reloaded;
-    QVERIFY(reader.loadFiles(reloaded, OpenHabGenerator::LoadMode::ReadOnly).isEmpty());
-    const Project read(reader);
-    QCOMPARE(read.serverSettings(), m_project->serverSettings());
-    QCOMPARE(read.restartPending(), m_project->restartPending());
+    const auto read = reload();
+    QVERIFY(read);
+    QCOMPARE(read->project.serverSettings(), m_project->serverSettings());
+    QCOMPARE(read->project.restartPending(), m_project->restartPending());
 }
 
 void TstProject::failedSettingsSaveChangesNothing()
