@@ -67,11 +67,7 @@ inline QString describe(const Rows& list, const QStringList& groups, const Group
 // The items file a save of the list writes.
 inline QByteArray save(const OpenHabGenerator& openHab, const Rows& list)
 {
-    const GeneratedText lines = openHab.itemsFile(list);
-    QByteArray items;
-    for (const QString& chunk : lines.chunks())
-        items += chunk.toUtf8();
-    return items;
+    return openHab.itemsFile(list).bytes();
 }
 
 } // namespace loader

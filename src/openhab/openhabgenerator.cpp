@@ -82,7 +82,7 @@ std::optional<FileError> OpenHabGenerator::writeLines(const QString& filename, c
     bool written = file.open();
     // Piece by piece: the pieces end at line ends, so no character is cut in two.
     for (qsizetype i = 0; written && i < lines.chunks().size(); ++i)
-        written = file.write(lines.chunks().at(i).toUtf8());
+        written = file.write(lines.chunks().at(i));
     if (!written || !file.commit())
         return FileError{QDir::toNativeSeparators(filename), file.errorString()};
     return std::nullopt;

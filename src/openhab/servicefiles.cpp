@@ -93,7 +93,7 @@ FileErrors OpenHabGenerator::writeProjectFiles(const QList<std::pair<QString, Ge
         SafeFile& file = transaction.add(name);
         bool written = file.open();
         for (qsizetype i = 0; written && i < lines.chunks().size(); ++i)
-            written = file.write(lines.chunks().at(i).toUtf8());
+            written = file.write(lines.chunks().at(i));
         if (!written)
             return {FileError{QDir::toNativeSeparators(file.fileName()), file.errorString()}};
     }

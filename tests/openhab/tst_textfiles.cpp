@@ -20,6 +20,7 @@ private Q_SLOTS:
     void readFile_data();
     void readFile();
     void readMissingFileRaises();
+    void writeFile_data();
     void writeFile();
     void writeAndReadLongFile();
     void writeIntoMissingFolder();
@@ -82,15 +83,31 @@ void TestTextFiles::readMissingFileRaises()
     }
 }
 
+void TestTextFiles::writeFile_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("lines") << QStringList{QStringLiteral("eins"), QString(), QStringLiteral("Grüße")}
+                           << QByteArray("eins\r\n\r\nGr\xC3\xBC\xC3\x9F"
+                                         "e\r\n");
+    QTest::newRow("no lines") << QStringList() << QByteArray();
+    QTest::newRow("pair") << QStringList{QStringLiteral("\U0001F600")} << QByteArray("\xF0\x9F\x98\x80\r\n");
+    // A lone half of a pair has always been written as a question mark; it stays so.
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    QTest::newRow("lone surrogates") << QStringList{QStringLiteral("a") + high, low + QStringLiteral("b"),
+                                                    QStringLiteral("c") + high + QStringLiteral("d")}
+                                     << QByteArray("a?\r\n?b\r\nc?d\r\n");
+}
+
 void TestTextFiles::writeFile()
 {
+    QFETCH(QStringList, lines);
+    QFETCH(QByteArray, expected);
     const QString file = m_dir.filePath(QStringLiteral("write.txt"));
-    QVERIFY(!OpenHabGenerator::writeFile(file, {QStringLiteral("eins"), QString(), QStringLiteral("Grüße")}));
-    QCOMPARE(readBytes(file), QByteArray("eins\r\n\r\nGr\xC3\xBC\xC3\x9F"
-                                         "e\r\n"));
-    QVERIFY(!OpenHabGenerator::writeFile(file, {}));
+    QVERIFY(!OpenHabGenerator::writeFile(file, lines));
     QVERIFY(QFile::exists(file));
-    QCOMPARE(readBytes(file), QByteArray());
+    QCOMPARE(readBytes(file), expected);
 }
 
 // A file of megabytes is written in pieces; no line or character may be cut or lost where one piece

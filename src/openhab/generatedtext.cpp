@@ -1,0 +1,56 @@
+#include "generatedtext.h"
+
+#include <QStringEncoder>
+
+namespace {
+
+// Encodes text at the end of bytes. A text with a lone surrogate is written as QString::toUtf8
+// writes it (a question mark in its place), so that the files keep the bytes they always had.
+void appendUtf8(QByteArray& bytes, QStringView text)
+{
+    thread_local QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype start = bytes.size();
+    bytes.resize(start + encoder.requiredSpace(text.size()));
+    char* end = encoder.appendToBuffer(bytes.data() + start, text);
+    if (encoder.hasError()) {
+        encoder.resetState();
+        bytes.truncate(start);
+        bytes += text.toUtf8();
+        return;
+    }
+    bytes.truncate(end - bytes.constData());
+}
+
+} // namespace
+
+void GeneratedText::addParts(std::span<const QStringView> parts)
+{
+    QString& line = scratchLine();
+    for (const QStringView part : parts)
+        line += part;
+    addLine(line);
+}
+
+void GeneratedText::addLine(QStringView line)
+{
+    QByteArray& chunk = openChunk();
+    appendUtf8(chunk, line);
+    chunk += "\r\n";
+}
+
+QString& GeneratedText::scratchLine()
+{
+    thread_local QString scratch;
+    scratch.truncate(0);
+    return scratch;
+}
+
+QByteArray& GeneratedText::openChunk()
+{
+    if (m_chunks.isEmpty() || m_chunks.constLast().size() >= ChunkSize) {
+        m_chunks.append(QByteArray());
+        if (m_chunks.size() > 1)
+            m_chunks.last().reserve(ChunkSize + LineRoom);
+    }
+    return m_chunks.last();
+}
