@@ -128,15 +128,15 @@ int main(int argc, char* argv[])
 
     Project& project = mainWindow.project();
     const std::pair<QString, std::function<void()>> dialogs[] = {
-        {QStringLiteral("settings.png"), [&] { program.settingsDialog->execute(); }},
-        {QStringLiteral("function-editor-new.png"), [&] { program.functionEditor->doAdd(project); }},
-        {QStringLiteral("function-editor-edit.png"), [&] { program.functionEditor->doEdit(0, project); }},
-        {QStringLiteral("group-editor.png"), [&] { program.groupEditor->doEdit(project); }},
+        {QStringLiteral("settings.png"), [&] { program.settingsDialog().execute(); }},
+        {QStringLiteral("function-editor-new.png"), [&] { program.functionEditor().doAdd(project); }},
+        {QStringLiteral("function-editor-edit.png"), [&] { program.functionEditor().doEdit(0, project); }},
+        {QStringLiteral("group-editor.png"), [&] { program.groupEditor().doEdit(project); }},
         {QStringLiteral("transfer-send.png"),
-         [&] { program.transferDialog->doTransfer(TransferMode::Send); }},
+         [&] { program.transferDialog().doTransfer(TransferMode::Send); }},
         {QStringLiteral("transfer-receive.png"),
-         [&] { program.transferDialog->doTransfer(TransferMode::Receive); }},
-        {QStringLiteral("project-new.png"), [&] { program.newProjectDialog->askNewProject(); }},
+         [&] { program.transferDialog().doTransfer(TransferMode::Receive); }},
+        {QStringLiteral("project-new.png"), [&] { program.newProjectDialog().askNewProject(); }},
         {QStringLiteral("project-edit.png"),
          [&] { mainWindow.findChild<QPushButton*>(QStringLiteral("editProject"))->click(); }},
     };

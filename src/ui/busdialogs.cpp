@@ -262,22 +262,37 @@ BusMenu::BusMenu(Program& program, MainWindow& window, QMenu* menu)
     menu->addSeparator();
     m_testFunction = menu->addAction(QString());
     m_findDevices = menu->addAction(QString());
-    m_testDialog = new BusTestDialog(program, &window);
-    m_discoverDialog = new BusDiscoverDialog(program, &window);
-    nameControls({{m_testDialog, u"busTest"}, {m_discoverDialog, u"busDiscovery"}});
     m_testFunction->setObjectName(u"testFunction"_s);
     m_findDevices->setObjectName(u"findDevices"_s);
     connect(m_testFunction, &QAction::triggered, this, [this] {
         const int row = m_window.selectedRow();
         if (row >= 0 && row < m_window.items().count())
-            m_testDialog->run(row);
+            testDialog().run(row);
     });
     connect(m_findDevices, &QAction::triggered, this, [this] {
-        m_discoverDialog->run();
+        discoverDialog().run();
         m_window.recordChange();
     });
     connect(menu, &QMenu::aboutToShow, this, &BusMenu::update);
     update();
+}
+
+BusTestDialog& BusMenu::testDialog()
+{
+    if (!m_testDialog) {
+        m_testDialog = new BusTestDialog(m_program, &m_window);
+        nameControls({{m_testDialog, u"busTest"}});
+    }
+    return *m_testDialog;
+}
+
+BusDiscoverDialog& BusMenu::discoverDialog()
+{
+    if (!m_discoverDialog) {
+        m_discoverDialog = new BusDiscoverDialog(m_program, &m_window);
+        nameControls({{m_discoverDialog, u"busDiscovery"}});
+    }
+    return *m_discoverDialog;
 }
 
 void BusMenu::update()

@@ -84,6 +84,9 @@ public:
 
 private:
     void update();
+    // Each dialog is made the first time it is needed.
+    BusTestDialog& testDialog();
+    BusDiscoverDialog& discoverDialog();
 
     Program& m_program;
     MainWindow& m_window;

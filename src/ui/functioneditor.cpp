@@ -686,11 +686,11 @@ int FunctionEditor::groupEntry(const QString& name, int from) const
 
 void FunctionEditor::editGroups()
 {
-    if (!m_program.groupEditor || !m_project)
+    if (!m_project)
         return;
     const int sceneEntry = m_scene->currentIndex();
     const QString sceneGroup = m_scene->currentData().toString();
-    m_program.groupEditor->doEdit(*m_project);
+    m_program.groupEditor().doEdit(*m_project);
 
     // Names apart only in letter case are different groups: a new "keller" beside "Keller" is
     // offered, and an entry renamed in letter case only does not live on under its old spelling.

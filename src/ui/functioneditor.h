@@ -26,8 +26,8 @@ struct Program;
 // the row into the function list, gives every row its alias by position and rewrites the
 // project's openHAB files.
 //
-// The window is created once and reused: the kind and the three switches are left as the previous
-// use left them when a new function is started.
+// The window is made the first time it is needed and then reused: the kind and the three switches
+// are left as the previous use left them when a new function is started.
 class FunctionEditor : public QDialog
 {
     Q_OBJECT

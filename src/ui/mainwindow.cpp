@@ -239,10 +239,10 @@ QWidget* MainWindow::buildSidePanel()
         column->addWidget(button);
     connect(m_newProject, &QPushButton::clicked, this, &MainWindow::newProject);
     connect(m_editProject, &QPushButton::clicked, this, &MainWindow::editProject);
-    connect(m_openSettings, &QPushButton::clicked, this, [this] { m_program.settingsDialog->execute(); });
+    connect(m_openSettings, &QPushButton::clicked, this, [this] { m_program.settingsDialog().execute(); });
     connect(m_receive, &QPushButton::clicked, this, &MainWindow::receive);
     connect(m_send, &QPushButton::clicked, this,
-            [this] { m_program.transferDialog->doTransfer(TransferMode::Send); });
+            [this] { m_program.transferDialog().doTransfer(TransferMode::Send); });
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
 
     column->addSpacing(14);
@@ -348,7 +348,7 @@ QWidget* MainWindow::buildListArea()
     column->addLayout(buttons);
     connect(m_addFunction, &QPushButton::clicked, this, [this] {
         if (prepareItemsSave())
-            m_program.functionEditor->doAdd(m_project);
+            m_program.functionEditor().doAdd(m_project);
         recordChange();
     });
     connect(m_deleteFunctions, &QPushButton::clicked, this, &MainWindow::deleteItems);
@@ -614,7 +614,7 @@ void MainWindow::applyGroupView(bool on)
 
 void MainWindow::newProject()
 {
-    if (const auto project = m_program.newProjectDialog->askNewProject())
+    if (const auto project = m_program.newProjectDialog().askNewProject())
         showWorkspaceNotices(m_workspace
                                  ->createProject(m_project.functions(), project->name, project->serialNumber,
                                                  project->sitemapByRooms)
@@ -638,20 +638,20 @@ void MainWindow::editProject()
             },
         .remove =
             [this] { showWorkspaceNotices(m_workspace->deleteProject(m_project.functions()).notices); }};
-    m_program.newProjectDialog->editProject({name, projectIni.serial(), projectIni.groupByRooms()},
-                                            std::move(actions));
+    m_program.newProjectDialog().editProject({name, projectIni.serial(), projectIni.groupByRooms()},
+                                             std::move(actions));
 }
 
 void MainWindow::receive()
 {
-    m_program.transferDialog->doTransfer(TransferMode::Receive);
+    m_program.transferDialog().doTransfer(TransferMode::Receive);
     openSelectedProject();
 }
 
 void MainWindow::editItem(int row)
 {
     if (prepareItemsSave())
-        m_program.functionEditor->doEdit(row, m_project);
+        m_program.functionEditor().doEdit(row, m_project);
     recordChange();
 }
 

@@ -2,12 +2,7 @@
 
 #include "style.h"
 
-#include "functioneditor.h"
-#include "groupeditor.h"
 #include "mainwindow.h"
-#include "newprojectdialog.h"
-#include "settingsdialog.h"
-#include "transferdialog.h"
 
 #include <QGuiApplication>
 
@@ -31,12 +26,6 @@ Startup::Startup(const QString& programDir, Prompts& prompts)
     // Every window, the dialogs too, carries the program's picture in its title bar and task bar.
     QGuiApplication::setWindowIcon(Style::icon(QStringLiteral("logo"), Style::accent(), {256, 256}));
     m_frmMain = std::make_unique<MainWindow>(m_program, programDir);
-    MainWindow* owner = m_frmMain.get();
-    m_program.settingsDialog = new SettingsDialog(m_program, owner);
-    m_program.functionEditor = new FunctionEditor(m_program, owner);
-    m_program.groupEditor = new GroupEditor(m_program, owner);
-    m_program.transferDialog = new TransferDialog(m_program, owner);
-    m_program.newProjectDialog = new NewProjectDialog(m_program, owner);
 }
 
 Startup::~Startup() = default;

@@ -12,9 +12,9 @@
 class Prompts;
 class MainWindow;
 
-// The program as it starts: the three long-lived objects, then the six windows, each created once
-// and reachable through program(). The dialogs belong to the main window; everything lives until
-// this object goes, the windows first.
+// The program as it starts: the three long-lived objects, then the main window, reachable through
+// program(); the dialogs are made when they are first needed. They belong to the main window;
+// everything lives until this object goes, the windows first.
 class Startup
 {
 public:

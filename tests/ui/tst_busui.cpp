@@ -72,7 +72,7 @@ private:
     FunctionListView* functionView() { return control<FunctionListView>(w(), u"functions"_s); }
     QAction* mainAction(const QString& name) { return control<QAction>(w(), name); }
     Program& program() { return m_startup->program(); }
-    FunctionEditor& editor() { return *program().functionEditor; }
+    FunctionEditor& editor() { return program().functionEditor(); }
     QPushButton* testButton() { return control<QPushButton>(editor(), u"test"_s); }
     QSpinBox* testLevel() { return control<QSpinBox>(editor(), u"testLevel"_s); }
     QPushButton* learnButton() { return control<QPushButton>(editor(), u"learn"_s); }
@@ -308,14 +308,14 @@ void BusWindowsTest::editorWarnsOfTheBusTraps()
 void BusWindowsTest::listTestSwitchesTheStoredFunction()
 {
     QAction* testFunction = mainAction(u"testFunction"_s);
-    auto* dialog = control<BusTestDialog>(w(), u"busTest"_s);
-    QLabel* status = control<QLabel>(*dialog, u"busStatus"_s);
-    QPushButton* close = control<QPushButton>(*dialog, u"close"_s);
     functionView()->selectRow(0);
     emit control<QMenu>(w(), u"functionMenu"_s)->aboutToShow();
     QVERIFY(testFunction->isEnabled());
     QCOMPARE(testFunction->text(), u"Funktion testen"_s);
     testFunction->trigger();
+    auto* dialog = control<BusTestDialog>(w(), u"busTest"_s);
+    QLabel* status = control<QLabel>(*dialog, u"busStatus"_s);
+    QPushButton* close = control<QPushButton>(*dialog, u"close"_s);
     QVERIFY(dialog->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(
         status->text() ==

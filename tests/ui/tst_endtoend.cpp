@@ -196,7 +196,7 @@ void EndToEndTest::whileOpen(QDialog* dialog, const std::function<void()>& open,
 
 void EndToEndTest::createProject()
 {
-    NewProjectDialog* dlg = program().newProjectDialog;
+    NewProjectDialog* dlg = &program().newProjectDialog();
     whileOpen(
         dlg, [this] { mainButton(u"newProject"_s)->click(); },
         [dlg] {
@@ -213,8 +213,8 @@ void EndToEndTest::createProject()
 // Through the function editor's button, as the user reaches the group editor.
 void EndToEndTest::addGroup(const QString& name)
 {
-    FunctionEditor* item = program().functionEditor;
-    GroupEditor* groups = program().groupEditor;
+    FunctionEditor* item = &program().functionEditor();
+    GroupEditor* groups = &program().groupEditor();
     m_prompts.queueText(name);
     whileOpen(
         item, [this, item] { item->doAdd(w().project()); },
@@ -234,7 +234,7 @@ void EndToEndTest::addGroup(const QString& name)
 
 void EndToEndTest::addFunction(const FunctionInput& input)
 {
-    FunctionEditor* item = program().functionEditor;
+    FunctionEditor* item = &program().functionEditor();
     const int rows = w().items().count();
     whileOpen(
         item, [this] { mainButton(u"addFunction"_s)->click(); },
@@ -255,7 +255,7 @@ void EndToEndTest::addFunction(const FunctionInput& input)
 
 void EndToEndTest::addGroupScene(const QString& group)
 {
-    FunctionEditor* item = program().functionEditor;
+    FunctionEditor* item = &program().functionEditor();
     whileOpen(
         item, [this] { mainButton(u"addFunction"_s)->click(); },
         [item, &group] {
@@ -272,7 +272,7 @@ void EndToEndTest::addGroupScene(const QString& group)
 
 void EndToEndTest::setServerSettings()
 {
-    SettingsDialog* dlg = program().settingsDialog;
+    SettingsDialog* dlg = &program().settingsDialog();
     whileOpen(
         dlg, [this] { mainButton(u"settings"_s)->click(); },
         [dlg] {
@@ -291,7 +291,7 @@ void EndToEndTest::setServerSettings()
 
 void EndToEndTest::transfer(QPushButton* mainButton, TransferMode mode)
 {
-    TransferDialog* dlg = program().transferDialog;
+    TransferDialog* dlg = &program().transferDialog();
     TransferSettings settings;
     settings.storePort = m_gateway.port();
     // No bus server on loopback: the check answers "none" at once, and the user goes on.

@@ -132,8 +132,9 @@ private:
 
     std::unique_ptr<TestProgramStack> m_stack;
     std::unique_ptr<Program> m_program;
-    std::unique_ptr<FunctionEditor> m_item;
-    std::unique_ptr<GroupEditor> m_groups;
+    // The program's editors; it keeps them, as there is no main window.
+    FunctionEditor* m_item = nullptr;
+    GroupEditor* m_groups = nullptr;
     ScriptedPrompts m_prompts;
     std::unique_ptr<Project> m_project;
     FunctionList& lv() { return m_project->functions(); }
@@ -150,8 +151,8 @@ void FunctionEditorTest::init()
 
 void FunctionEditorTest::start()
 {
-    m_item.reset();
-    m_groups.reset();
+    m_item = nullptr;
+    m_groups = nullptr;
     m_program.reset();
     m_stack->start();
     m_project = std::make_unique<Project>(m_stack->openHab());
@@ -160,19 +161,17 @@ void FunctionEditorTest::start()
     // The demo's files are hand-written; from here on they are the generator's.
     QVERIFY(m_stack->openHab().saveItems(lv().entries()).isEmpty());
 
-    m_program = std::make_unique<Program>(Program{m_stack->openHab(), m_stack->language(), m_prompts});
+    m_program = std::make_unique<Program>(m_stack->openHab(), m_stack->language(), m_prompts);
     m_program->workspace = &m_stack->workspace();
-    m_item = std::make_unique<FunctionEditor>(*m_program);
-    m_groups = std::make_unique<GroupEditor>(*m_program);
-    m_program->functionEditor = m_item.get();
-    m_program->groupEditor = m_groups.get();
+    m_item = &m_program->functionEditor();
+    m_groups = &m_program->groupEditor();
 }
 
 void FunctionEditorTest::cleanup()
 {
     QVERIFY2(m_prompts.allAnswered(), "an answer was queued but never asked for");
-    m_item.reset();
-    m_groups.reset();
+    m_item = nullptr;
+    m_groups = nullptr;
     m_program.reset();
     m_stack.reset();
     m_project.reset();

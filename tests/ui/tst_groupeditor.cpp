@@ -90,7 +90,8 @@ private:
 
     std::unique_ptr<TestProgramStack> m_stack;
     std::unique_ptr<Program> m_program;
-    std::unique_ptr<GroupEditor> m_frm;
+    // The program's editor; it keeps it, as there is no main window.
+    GroupEditor* m_frm = nullptr;
     ScriptedPrompts m_prompts;
     std::unique_ptr<Project> m_project;
     FunctionList& lv() { return m_project->functions(); }
@@ -119,16 +120,15 @@ void GroupEditorTest::init()
     QVERIFY(m_stack->workspace().openSelectedProject(lv()).ok);
     QCOMPARE(lv().count(), 6);
 
-    m_program = std::make_unique<Program>(Program{m_stack->openHab(), m_stack->language(), m_prompts});
+    m_program = std::make_unique<Program>(m_stack->openHab(), m_stack->language(), m_prompts);
     m_program->workspace = &m_stack->workspace();
-    m_frm = std::make_unique<GroupEditor>(*m_program);
-    m_program->groupEditor = m_frm.get();
+    m_frm = &m_program->groupEditor();
 }
 
 void GroupEditorTest::cleanup()
 {
     QVERIFY2(m_prompts.allAnswered(), "an answer was queued but never asked for");
-    m_frm.reset();
+    m_frm = nullptr;
     m_program.reset();
     m_stack.reset();
     m_project.reset();

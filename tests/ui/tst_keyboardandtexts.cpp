@@ -184,7 +184,7 @@ void KeyboardAndTextsTest::toggleShowsItsFocus()
 void KeyboardAndTextsTest::kindButtonShowsItsFocus()
 {
     start(m_prompts);
-    FunctionEditor& editor = *program().functionEditor;
+    FunctionEditor& editor = program().functionEditor();
     whenModal([&](QWidget*) {
         QApplication::setActiveWindow(&editor);
         QVERIFY(QTest::qWaitForWindowActive(&editor));
@@ -213,8 +213,8 @@ void KeyboardAndTextsTest::enterAndF2OpenTheEditor()
     functionView()->selectRow(1);
     QString edited;
     whenModal([&](QWidget* modal) {
-        QCOMPARE(modal, program().functionEditor);
-        edited = control<QLineEdit>(*program().functionEditor, u"label"_s)->text();
+        QCOMPARE(modal, &program().functionEditor());
+        edited = control<QLineEdit>(program().functionEditor(), u"label"_s)->text();
     });
     QTest::keyClick(functionView(), Qt::Key(key));
     QCOMPARE(edited, w().items().at(1).label);
@@ -279,12 +279,12 @@ void KeyboardAndTextsTest::mainWindowTabOrder()
 void KeyboardAndTextsTest::dialogTabOrders()
 {
     start(m_prompts);
-    const Program& p = program();
-    const TransferDialog& transfer = *p.transferDialog;
-    const NewProjectDialog& project = *p.newProjectDialog;
-    const SettingsDialog& settings = *p.settingsDialog;
-    const GroupEditor& groups = *p.groupEditor;
-    const FunctionEditor& item = *p.functionEditor;
+    Program& p = program();
+    const TransferDialog& transfer = p.transferDialog();
+    const NewProjectDialog& project = p.newProjectDialog();
+    const SettingsDialog& settings = p.settingsDialog();
+    const GroupEditor& groups = p.groupEditor();
+    const FunctionEditor& item = p.functionEditor();
     const QList<QList<QWidget*>> windows = {
         controls(item, {u"switchKind"_s, u"cenKind"_s, u"label"_s, u"voice"_s, u"address"_s, u"groups"_s,
                         u"editGroups"_s, u"test"_s, u"learn"_s, u"save"_s, u"close"_s}),
@@ -312,9 +312,9 @@ void KeyboardAndTextsTest::windowsHaveTitlesAndThePicture()
     Program& p = program();
     QVERIFY(!QApplication::windowIcon().isNull());
     const QList<std::pair<QString, std::function<void()>>> windows = {
-        {u"Einstellungen"_s, [&] { p.settingsDialog->execute(); }},
-        {u"Konfiguration senden"_s, [&] { p.transferDialog->doTransfer(TransferMode::Send); }},
-        {u"Konfiguration empfangen"_s, [&] { p.transferDialog->doTransfer(TransferMode::Receive); }},
+        {u"Einstellungen"_s, [&] { p.settingsDialog().execute(); }},
+        {u"Konfiguration senden"_s, [&] { p.transferDialog().doTransfer(TransferMode::Send); }},
+        {u"Konfiguration empfangen"_s, [&] { p.transferDialog().doTransfer(TransferMode::Receive); }},
     };
     for (const auto& [title, open] : windows) {
         QString shown;
@@ -348,10 +348,10 @@ void KeyboardAndTextsTest::mnemonicsAndShortcuts()
     };
     QVERIFY2(distinct(lettersOf(&w())), qPrintable(lettersOf(&w()).join(u' ')));
     const QList<std::function<void()>> dialogs = {
-        [&] { p.settingsDialog->execute(); },
-        [&] { p.transferDialog->doTransfer(TransferMode::Send); },
-        [&] { p.groupEditor->doEdit(w().project()); },
-        [&] { p.functionEditor->doAdd(w().project()); },
+        [&] { p.settingsDialog().execute(); },
+        [&] { p.transferDialog().doTransfer(TransferMode::Send); },
+        [&] { p.groupEditor().doEdit(w().project()); },
+        [&] { p.functionEditor().doAdd(w().project()); },
     };
     for (const auto& open : dialogs) {
         QStringList letters;
@@ -384,7 +384,7 @@ void KeyboardAndTextsTest::captionsFit()
             QRect(room.topLeft(), QSize(room.width(), 10000)), Qt::TextWordWrap, toggle->caption());
         return toggle->isVisible() && needed.width() <= room.width() && needed.height() <= room.height();
     };
-    FunctionEditor& editor = *program().functionEditor;
+    FunctionEditor& editor = program().functionEditor();
     whenModal([&](QWidget*) {
         control<QToolButton>(editor, u"groupSceneKind"_s)->click();
         QVERIFY(control<QComboBox>(editor, u"scene"_s)->count() > 1);
@@ -396,7 +396,7 @@ void KeyboardAndTextsTest::captionsFit()
     });
     mainButton(u"addFunction"_s)->click();
 
-    NewProjectDialog& project = *program().newProjectDialog;
+    NewProjectDialog& project = program().newProjectDialog();
     whenModal([&](QWidget*) {
         auto* byRooms = control<ToggleSwitch>(project, u"sitemapByRooms"_s);
         byRooms->setChecked(true);
@@ -420,9 +420,13 @@ void KeyboardAndTextsTest::englishLeavesNoGermanLabel()
     start(m_prompts);
     control<ToggleSwitch>(w(), u"languageSwitch"_s)->setChecked(true);
     QStringList labels;
-    for (QWidget* window : QList<QWidget*>{&w(), program().newProjectDialog})
-        for (const QLabel* label : window->findChildren<QLabel*>())
+    const auto addLabels = [&labels](const QWidget& window) {
+        for (const QLabel* label : window.findChildren<QLabel*>())
             labels << label->text();
+    };
+    addLabels(w());
+    whenModal([&](QWidget* dialog) { addLabels(*dialog); });
+    mainButton(u"newProject"_s)->click();
     QVERIFY2(labels.contains(u"openHAB for BTicino MyHome"_s), qPrintable(labels.join(u" | "_s)));
     QVERIFY2(labels.contains(u"openHAB app"_s), qPrintable(labels.join(u" | "_s)));
     for (const QString& german : {u"für"_s, u"openHAB-App"_s})
@@ -449,7 +453,7 @@ void KeyboardAndTextsTest::shortenedCellShowsATooltip()
 void KeyboardAndTextsTest::editorControlsKeepTheirPlaces()
 {
     start(m_prompts);
-    FunctionEditor& editor = *program().functionEditor;
+    FunctionEditor& editor = program().functionEditor();
     whenModal([&](QWidget*) {
         // The place once every pending layout has been done, as the user sees it.
         const auto place = [&] {

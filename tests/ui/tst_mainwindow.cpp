@@ -8,9 +8,13 @@
 #include "smallfilesystem.h"
 #include "ui/functioneditor.h"
 #include "ui/functionlistview.h"
+#include "ui/groupeditor.h"
 #include "ui/mainwindow.h"
+#include "ui/newprojectdialog.h"
+#include "ui/settingsdialog.h"
 #include "ui/startup.h"
 #include "ui/toggleswitch.h"
+#include "ui/transferdialog.h"
 #include "workspace/projectbackups.h"
 #include "workspace/projectlock.h"
 #include "workspace/settings.h"
@@ -20,6 +24,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -723,13 +728,19 @@ void MainWindowTest::openHab5ExportTellsWhatItLeftOut()
 void MainWindowTest::startupFillsTheProgram()
 {
     start();
-    const Program& program = m_startup->program();
+    Program& program = m_startup->program();
     QCOMPARE(program.mainWindow, &w());
     QVERIFY(program.workspace == &w().workspace());
-    QVERIFY(program.settingsDialog && program.functionEditor && program.groupEditor &&
-            program.transferDialog && program.newProjectDialog);
-    // The dialogs belong to the main window and go with it.
-    QCOMPARE(static_cast<QObject*>(program.functionEditor)->parent(), static_cast<QObject*>(&w()));
+    // No dialog is made before it is needed; once made, it belongs to the main window, goes with
+    // it, and is the one used the next time.
+    QVERIFY(w().findChildren<QDialog*>().isEmpty());
+    const QList<QWidget*> dialogs = {&program.settingsDialog(), &program.functionEditor(),
+                                     &program.groupEditor(), &program.transferDialog(),
+                                     &program.newProjectDialog()};
+    for (QWidget* dialog : dialogs)
+        QCOMPARE(dialog->parent(), static_cast<QObject*>(&w()));
+    QCOMPARE(w().findChildren<QDialog*>().size(), dialogs.size());
+    QCOMPARE(&program.functionEditor(), dialogs.at(1));
 }
 
 // The popup menu lists the project's backups; the one picked replaces the project's files and the

@@ -75,7 +75,7 @@ private slots:
     void toggleCarriesOverToNewMode();
 
 private:
-    NewProjectDialog& dlg() { return *m_startup->program().newProjectDialog; }
+    NewProjectDialog& dlg() { return m_startup->program().newProjectDialog(); }
     QLineEdit* field(const QString& name) { return control<QLineEdit>(dlg(), name); }
     QPushButton* button(const QString& name) { return control<QPushButton>(dlg(), name); }
     ToggleSwitch* sitemapByRooms() { return control<ToggleSwitch>(dlg(), u"sitemapByRooms"_s); }

@@ -68,7 +68,7 @@ private slots:
     void captionsFollowTheLanguage();
 
 private:
-    SettingsDialog& dlg() { return *m_startup->program().settingsDialog; }
+    SettingsDialog& dlg() { return m_startup->program().settingsDialog(); }
     QLineEdit* field(const QString& name) { return control<QLineEdit>(dlg(), name); }
     ToggleSwitch* toggle(const QString& name) { return control<ToggleSwitch>(dlg(), name); }
     QPushButton* button(const QString& name) { return control<QPushButton>(dlg(), name); }

@@ -135,7 +135,7 @@ private slots:
 
 private:
     void start(const QString& cloudServer = {});
-    TransferDialog& dlg() { return *m_startup->program().transferDialog; }
+    TransferDialog& dlg() { return m_startup->program().transferDialog(); }
     QLabel* label(const QString& name) { return control<QLabel>(dlg(), name); }
     QPushButton* button(const QString& name) { return control<QPushButton>(dlg(), name); }
     QLineEdit* field(const QString& name) { return control<QLineEdit>(dlg(), name); }
