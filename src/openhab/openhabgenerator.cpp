@@ -79,13 +79,32 @@ std::optional<FileError> OpenHabGenerator::writeFile(const QString& filename, co
 std::optional<FileError> OpenHabGenerator::writeLines(const QString& filename, const GeneratedText& lines)
 {
     SafeFile file(filename);
-    bool written = file.open();
-    // Piece by piece: the pieces end at line ends, so no character is cut in two.
-    for (qsizetype i = 0; written && i < lines.chunks().size(); ++i)
-        written = file.write(lines.chunks().at(i));
-    if (!written || !file.commit())
+    if (!writeText(file, lines) || !file.commit())
         return FileError{QDir::toNativeSeparators(filename), file.errorString()};
     return std::nullopt;
+}
+
+bool OpenHabGenerator::writeText(SafeFile& file, const GeneratedText& lines)
+{
+    // A text put together from many small ones has many small pieces; they go out gathered into
+    // large writes, through a buffer that stays for the next file.
+    constexpr qsizetype BufferSize = 256 * 1024;
+    thread_local QByteArray buffer;
+    buffer.reserve(BufferSize);
+    buffer.truncate(0);
+    bool written = file.open();
+    for (qsizetype i = 0; written && i < lines.chunks().size(); ++i) {
+        const QByteArray& piece = lines.chunks().at(i);
+        if (buffer.size() + piece.size() > BufferSize) {
+            written = file.write(buffer);
+            buffer.truncate(0);
+        }
+        if (piece.size() >= BufferSize)
+            written = written && file.write(piece);
+        else
+            buffer += piece;
+    }
+    return written && file.write(buffer);
 }
 
 QString OpenHabGenerator::keyValue(const QStringList& lines, const QString& key)

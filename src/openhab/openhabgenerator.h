@@ -14,6 +14,7 @@
 
 class FunctionList;
 class Language;
+class SafeFile;
 
 // The open project's values beyond the function list: what the generator writes besides the rows'
 // files, and what it read back from them.
@@ -187,6 +188,8 @@ private:
     static QString buildBinding(FunctionEntry::Kind kind, const QString& address, const QString& cenKey,
                                 int localBus, int cenVariant);
     static QStringList buildCloudFile(const QStringList& exposed);
+    // Opens file and writes the lines into it; false when that failed (the file says why).
+    static bool writeText(SafeFile& file, const GeneratedText& lines);
     // Writes the (file name, lines) pairs into the project folder as one change: all of them or,
     // on a failure, none (a crash in between included); the failure is returned.
     FileErrors writeProjectFiles(const QList<std::pair<QString, GeneratedText>>& files) const;

@@ -91,10 +91,7 @@ FileErrors OpenHabGenerator::writeProjectFiles(const QList<std::pair<QString, Ge
     FileTransaction transaction(projectPath);
     for (const auto& [name, lines] : files) {
         SafeFile& file = transaction.add(name);
-        bool written = file.open();
-        for (qsizetype i = 0; written && i < lines.chunks().size(); ++i)
-            written = file.write(lines.chunks().at(i));
-        if (!written)
+        if (!writeText(file, lines))
             return {FileError{QDir::toNativeSeparators(file.fileName()), file.errorString()}};
     }
     if (!transaction.commit())
