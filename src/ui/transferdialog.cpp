@@ -327,7 +327,8 @@ void TransferDialog::transfer()
 {
     if (m_mode == TransferMode::Send && !confirmSendAfterCheck(m_program)) {
         // Remembered as for a transfer that the bus-server question refused.
-        m_ini->setIP(m_address->text());
+        if (const std::optional<FileError> failure = m_ini->setIP(m_address->text()))
+            m_program.prompts.error(failure->text(m_program.language));
         return;
     }
     m_cancelRequested = false;

@@ -129,6 +129,7 @@ private slots:
     void failuresKeepTheWindowReadyForAnotherTry();
     void failedSendCanBeRepeated();
     void unwritableAddressStopsBeforeStarting();
+    void refusedSendTellsAnUnwritableAddress();
     void reopeningAfterSuccessIsReadyAgain();
     void searchFillsTheAddress();
     void searchAsksForAMissingSerial();
@@ -601,6 +602,28 @@ void TransferDialogTest::unwritableAddressStopsBeforeStarting()
     QCOMPARE(m_prompts.shown.size(), 1);
     QVERIFY2(m_prompts.shown.constFirst().startsWith(u"error: Datei "_s),
              qPrintable(m_prompts.shown.join(u'\n')));
+    QCOMPARE(m_redis.cli({u"EXISTS"_s, QString::fromLatin1(itemsKey)}), "0");
+}
+
+// A send refused after the check still remembers the address; a project.ini that cannot take it
+// is told.
+void TransferDialogTest::refusedSendTellsAnUnwritableAddress()
+{
+    QByteArray items = readBytes(projectDir() + u"bticino.items"_s);
+    items += "Switch SWITCH_99 \"Flur\" <light> {bticino=\"if=webserver;who=1;what=0;where=1.12\"}\r\n";
+    QVERIFY(writeBytes(projectDir() + u"bticino.items"_s, items));
+    start();
+    const QString iniFile = projectDir() + u"project.ini"_s;
+    QVERIFY(QFile::remove(iniFile) && QDir().mkdir(iniFile));
+    m_prompts.queueNo();
+
+    press(mainButton(u"sendConfiguration"_s), [&] {
+        field(u"address"_s)->setText(u"127.0.0.1"_s);
+        button(u"send"_s)->click();
+    });
+
+    QCOMPARE(m_prompts.shown.size(), 2);
+    QVERIFY2(m_prompts.shown.at(1).startsWith(u"error: Datei "_s), qPrintable(m_prompts.shown.join(u'\n')));
     QCOMPARE(m_redis.cli({u"EXISTS"_s, QString::fromLatin1(itemsKey)}), "0");
 }
 
