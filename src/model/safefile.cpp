@@ -121,9 +121,8 @@ bool SafeFile::finish()
     if (m_fd < 0)
         return m_failed ? false : fail(EBADF);
     // Space on some file systems is only claimed when the data reach the disk: the sync is where a
-    // full disk shows. The data and what it takes to read them back (size, blocks) are enough: the
-    // rename that puts the file in place is made durable with its folder.
-    if (::fdatasync(m_fd) != 0 && !(m_direct && (errno == EINVAL || errno == EROFS)))
+    // full disk shows.
+    if (::fsync(m_fd) != 0 && !(m_direct && (errno == EINVAL || errno == EROFS)))
         return fail(errno);
     const int fd = m_fd;
     m_fd = -1;
