@@ -6,6 +6,7 @@ namespace {
 
 // Encodes text at the end of bytes. A text with a lone surrogate is written as QString::toUtf8
 // writes it (a question mark in its place), so that the files keep the bytes they always had.
+// Encoding a line in parts gives the same bytes as long as no pair is cut between two parts.
 void appendUtf8(QByteArray& bytes, QStringView text)
 {
     thread_local QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -23,12 +24,19 @@ void appendUtf8(QByteArray& bytes, QStringView text)
 
 } // namespace
 
-void GeneratedText::addParts(std::span<const QStringView> parts)
+void GeneratedText::addUtf8Parts(std::span<const QByteArrayView> parts)
 {
-    QString& line = scratchLine();
-    for (const QStringView part : parts)
-        line += part;
-    addLine(line);
+    QByteArray& chunk = openChunk();
+    for (const QByteArrayView part : parts)
+        chunk += part;
+    chunk += "\r\n";
+}
+
+QByteArray GeneratedText::utf8(QStringView text)
+{
+    QByteArray bytes;
+    appendUtf8(bytes, text);
+    return bytes;
 }
 
 void GeneratedText::addLine(QStringView line)

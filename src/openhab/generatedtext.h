@@ -33,8 +33,11 @@ public:
             addLine(scratch);
         }
     }
-    // Appends one line made of the parts in turn.
-    void addParts(std::span<const QStringView> parts);
+    // Appends one line made of the parts in turn, each already in UTF-8 (see utf8).
+    void addUtf8Parts(std::span<const QByteArrayView> parts);
+    // A text in UTF-8 as the lines are written: a lone half of a UTF-16 pair becomes "?", as
+    // QString::toUtf8 writes it.
+    static QByteArray utf8(QStringView text);
     void append(const GeneratedText& lines) { m_chunks += lines.m_chunks; }
 
     bool isEmpty() const { return m_chunks.isEmpty(); }

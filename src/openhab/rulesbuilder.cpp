@@ -28,11 +28,13 @@ enum Placeholder
     PlaceholderCount
 };
 const QStringView placeholderNames[PlaceholderCount] = {u"label", u"alias", u"item", u"name", u"off", u"on"};
-using Values = std::array<QStringView, PlaceholderCount>;
+// The values in UTF-8, as GeneratedText::utf8 gives them.
+using Values = std::array<QByteArray, PlaceholderCount>;
 
-// A rule template cut at its «name» placeholders once, so that filling it in is only appending:
-// a project with thousands of blinds fills in tens of thousands of lines. A placeholder of another
-// name stands for nothing.
+// A rule template cut at its «name» placeholders and put into UTF-8 once, so that filling it in is
+// only copying bytes: a project with thousands of blinds fills in tens of thousands of lines. A
+// placeholder of another name stands for nothing. No two placeholders touch, so no pair of UTF-16
+// halves can be cut between two values.
 class RuleTemplate
 {
 public:
@@ -45,10 +47,11 @@ public:
                 const qsizetype close = line.indexOf(u'»', open);
                 const auto name = std::find(std::begin(placeholderNames), std::end(placeholderNames),
                                             line.sliced(open + 1, close - open - 1));
-                parts.append({line.sliced(pos, open - pos), int(name - std::begin(placeholderNames))});
+                parts.append({GeneratedText::utf8(line.sliced(pos, open - pos)),
+                              int(name - std::begin(placeholderNames))});
                 pos = close + 1;
             }
-            parts.append({line.sliced(pos), PlaceholderCount});
+            parts.append({GeneratedText::utf8(line.sliced(pos)), PlaceholderCount});
             m_lines.append(parts);
         }
     }
@@ -57,7 +60,7 @@ public:
     // itself holds a placeholder is written as it stands.
     void appendTo(GeneratedText& rules, const Values& values) const
     {
-        QVarLengthArray<QStringView, 16> line;
+        QVarLengthArray<QByteArrayView, 16> line;
         for (const QList<Part>& parts : m_lines) {
             line.clear();
             for (const Part& part : parts) {
@@ -65,7 +68,7 @@ public:
                 if (part.placeholder < PlaceholderCount)
                     line.append(values[part.placeholder]);
             }
-            rules.addParts(line);
+            rules.addUtf8Parts(line);
         }
     }
 
@@ -73,7 +76,7 @@ private:
     // The text up to a placeholder, and the placeholder (PlaceholderCount for none).
     struct Part
     {
-        QStringView text;
+        QByteArray text;
         int placeholder;
     };
     QList<QList<Part>> m_lines;
@@ -232,8 +235,8 @@ void RulesBuilder::addGroupRule(const FunctionEntry& v)
 {
     const MemberCommands& commands = memberCommands(v.groups, v.reverse);
     Values values;
-    values[Label] = v.label;
-    values[Alias] = v.alias;
+    values[Label] = GeneratedText::utf8(v.label);
+    values[Alias] = GeneratedText::utf8(v.alias);
     groupRuleHeadTemplate.appendTo(m_rules, values);
     m_rules.append(commands.on);
     m_rules.add(u"  } else if (receivedCommand == OFF) {"_s);
@@ -247,12 +250,12 @@ void RulesBuilder::addAutomationRule(const FunctionEntry& v)
     // Siri and Google switch the companion on to close the blind; Alexa's "on" opens it.
     const QString item = v.alias + (v.homeVoice() ? Vocabulary::HomeSuffix : Vocabulary::AlexaSuffix);
     Values values;
-    values[Label] = v.label;
-    values[Alias] = v.alias;
-    values[Item] = item;
-    values[Name] = v.homeVoice() ? u"Home" : u"Alexa";
-    values[Off] = v.homeVoice() ? u"UP" : u"DOWN";
-    values[On] = v.homeVoice() ? u"DOWN" : u"UP";
+    values[Label] = GeneratedText::utf8(v.label);
+    values[Alias] = GeneratedText::utf8(v.alias);
+    values[Item] = GeneratedText::utf8(item);
+    values[Name] = v.homeVoice() ? "Home" : "Alexa";
+    values[Off] = v.homeVoice() ? "UP" : "DOWN";
+    values[On] = v.homeVoice() ? "DOWN" : "UP";
     automationRuleHeadTemplate.appendTo(m_rules, values);
     (v.homeVoice() ? homeValueTemplate : alexaValueTemplate).appendTo(m_rules, values);
     automationRuleTailTemplate.appendTo(m_rules, values);

@@ -165,25 +165,30 @@ FunctionEntry TestRules::entry(int kind, const QString& label, const QString& al
 
 void TestRules::automationRule_data()
 {
+    QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("voice");
     QTest::addColumn<QStringList>("rules");
 
     const QString label = u"Wohnzimmer"_s;
     const QString a = u"AUTO_1"_s;
-    QTest::newRow("Siri/Home") << u"Siri/Home"_s << homeRule(label, a);
-    QTest::newRow("Alexa") << u"Alexa"_s << alexaRule(label, a) + initRule({a});
-    QTest::newRow("any other voice text") << u"Ja"_s << alexaRule(label, a) + initRule({a});
-    QTest::newRow("no voice control") << QString() << QStringList();
+    QTest::newRow("Siri/Home") << label << u"Siri/Home"_s << homeRule(label, a);
+    QTest::newRow("Alexa") << label << u"Alexa"_s << alexaRule(label, a) + initRule({a});
+    QTest::newRow("any other voice text") << label << u"Ja"_s << alexaRule(label, a) + initRule({a});
+    QTest::newRow("no voice control") << label << QString() << QStringList();
+    // Written as the lines' own UTF-8 would have it: a question mark for the lone half of a pair.
+    const QString lone = u"Küche "_s + QChar(0xD83D);
+    QTest::newRow("lone surrogate in the label") << lone << u"Alexa"_s << alexaRule(lone, a) + initRule({a});
 }
 
 void TestRules::automationRule()
 {
+    QFETCH(QString, label);
     QFETCH(QString, voice);
     QFETCH(QStringList, rules);
 
     // A light beside the blind never has a rule.
     const QList<FunctionEntry> rows = {entry(0, u"Licht"_s, u"SWITCH_2"_s, u"Keller"_s, u"Ja"_s),
-                                       entry(2, u"Wohnzimmer"_s, u"AUTO_1"_s, u"Keller"_s, voice)};
+                                       entry(2, label, u"AUTO_1"_s, u"Keller"_s, voice)};
     QCOMPARE(m_gen->saveItems(rows), FileErrors());
     QVERIFY(QFileInfo::exists(rulesFile()));
     QCOMPARE(readBytes(rulesFile()), crlf(rules));
