@@ -630,10 +630,14 @@ void MainWindow::editProject()
     const ProjectIni projectIni(m_program.openHab.projectPath);
     NewProjectDialog::ProjectActions actions{
         .save =
-            [this, name](const NewProjectDialog::ProjectDetails& edited) {
+            [this, name,
+             byRooms = projectIni.groupByRooms()](const NewProjectDialog::ProjectDetails& edited) {
                 const Outcome saved = m_workspace->saveProjectSettings(name, edited.name, edited.serialNumber,
                                                                        edited.sitemapByRooms);
                 showWorkspaceNotices(saved.notices);
+                // A new layout is written into the sitemap at once, so that a send takes it.
+                if (saved.ok && edited.sitemapByRooms != byRooms && projectWritable() && prepareItemsSave())
+                    finishChange(m_project.regenerate());
                 return saved.ok;
             },
         .remove =

@@ -307,6 +307,9 @@ void ProjectDialogTest::editChecksTheInput()
 
 void ProjectDialogTest::editSavesSerialAndLayout()
 {
+    const QString sitemap = projectDir(u"Demo"_s) + u"bticino.sitemap"_s;
+    const QByteArray kindFrame = "Frame label=\"Lichter/Schalter\"";
+    QVERIFY(readBytes(sitemap).contains(kindFrame));
     press(mainButton(u"editProject"_s), [this] {
         field(u"serial"_s)->setText(u"VAR-NEU"_s);
         sitemapByRooms()->setChecked(true);
@@ -321,6 +324,9 @@ void ProjectDialogTest::editSavesSerialAndLayout()
     QCOMPARE(projectIni.ip(), u"127.0.0.1"_s);
     QCOMPARE(ws().projects(), (QStringList{u"Alpha"_s, u"Demo"_s}));
     QCOMPARE(control<QComboBox>(w(), u"project"_s)->currentText(), u"Demo"_s);
+    // The sitemap takes the new layout at once: frames by rooms and groups, none by kind.
+    QVERIFY(!readBytes(sitemap).contains(kindFrame));
+    QVERIFY(readBytes(sitemap).contains("Frame label="));
 }
 
 void ProjectDialogTest::editRenames()
