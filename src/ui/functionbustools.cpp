@@ -12,6 +12,7 @@
 #include "model/language.h"
 #include "openhab/bushints.h"
 #include "openhab/openhabgenerator.h"
+#include "workspace/project.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,8 +23,8 @@ using namespace Qt::StringLiterals;
 
 BusServer projectBusServer(const Program& program)
 {
-    const OpenHabGenerator& openHab = program.openHab;
-    return BusServer{openHab.serverIP, openHab.serverPort.toUShort(), openHab.serverPass};
+    const ServerSettings settings = program.project->serverSettings();
+    return BusServer{settings.address, settings.port.toUShort(), settings.password};
 }
 
 FunctionBusTools::FunctionBusTools(Program& program, FunctionEditor& editor, QWidget* parent)

@@ -163,6 +163,7 @@ void FunctionEditorTest::start()
 
     m_program = std::make_unique<Program>(m_stack->openHab(), m_stack->language(), m_prompts);
     m_program->workspace = &m_stack->workspace();
+    m_program->project = m_project.get();
     m_item = &m_program->functionEditor();
     m_groups = &m_program->groupEditor();
 }
