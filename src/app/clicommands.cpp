@@ -818,17 +818,17 @@ int CliCommands::bus(CliSession& session, const QStringList& args)
     const CliBus::Verb verb = *CliBus::parseVerb(args.at(0));
     CliBus::Options options;
     options.limitSeconds = *busTimeout(session.parser, verb);
-    const OpenHabGenerator& openHab = session.openHab;
-    options.server.host = optionValue(session.parser, u"bus-ip"_s).value_or(openHab.serverIP);
-    options.server.password = optionValue(session.parser, u"password"_s).value_or(openHab.serverPass);
-    const QString port = optionValue(session.parser, u"bus-port"_s).value_or(openHab.serverPort);
+    const ServerSettings settings = session.project.serverSettings();
+    options.server.host = optionValue(session.parser, u"bus-ip"_s).value_or(settings.address);
+    options.server.password = optionValue(session.parser, u"password"_s).value_or(settings.password);
+    const QString port = optionValue(session.parser, u"bus-port"_s).value_or(settings.port);
     bool portNumber = false;
     options.server.port = port.toUShort(&portNumber);
     if (!portNumber || options.server.port == 0)
         return usageFailure(session.language.getMsg(Msg::CliInvalidBusPort, port));
     if (options.server.host.isEmpty())
         return usageFailure(session.language.getMsg(Msg::CliNoBusAddress));
-    CliBus bus(openHab, session.language, session.project.functions(), m_out, m_err,
+    CliBus bus(session.openHab, session.language, session.project.functions(), m_out, m_err,
                [this](const QString& text) { return usageFailure(text); });
     return bus.run(verb, args.mid(2), options);
 }
