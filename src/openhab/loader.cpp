@@ -323,17 +323,15 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
     // Judged on the bytes: once decoded, a replacement character that the file holds and one that
     // stands for a foreign byte look the same.
     items.report.notUtf8Line = TextEncoding::firstNonUtf8Line(bytes);
-    const QString text = decodedText(bytes);
-    const QList<QStringView> lines = lineViews(text);
-    items.rows.reserve(lines.size());
+    items.rows.reserve(bytes.count('\n') + 1);
     QList<CompanionLine> companions;
-    for (const QStringView line : lines) {
+    const auto readLine = [&](QStringView line) {
         if (line.startsWith(groupWord)) {
             GroupNaming group = readGroupItemLine(line.sliced(groupWord.size()));
             if (!group.label.isEmpty())
                 items.groupLabels.insert(group.name, group.label);
             items.groups << std::move(group.name);
-            continue;
+            return;
         }
         // A save writes the headings and the blank line between them again.
         bool taken = line.trimmed().isEmpty() || line == ItemsGroupsHeading || line == ItemsFunctionsHeading;
@@ -345,6 +343,23 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
         }
         if (!taken)
             ++items.report.droppedLines;
+    };
+    // The text is decoded a block of whole lines at a time, so that a large file is not held a
+    // second time, decoded, beside its bytes and its rows. A block ends after a line feed, which no
+    // UTF-8 sequence contains: block by block gives the characters that the whole file gives.
+    constexpr qsizetype BlockSize = 1024 * 1024;
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end =
+            start + BlockSize >= bytes.size() ? bytes.size() : bytes.lastIndexOf('\n', start + BlockSize);
+        if (end < start)
+            end = bytes.indexOf('\n', start + BlockSize);
+        end = end < 0 || end >= bytes.size() ? bytes.size() : end + 1;
+        const QByteArray block = QByteArray::fromRawData(bytes.constData() + start, end - start);
+        // Only the file's first character can be its byte-order mark.
+        const QString text = start == 0 ? decodedText(block) : QString::fromUtf8(block);
+        for (const QStringView line : lineViews(text))
+            readLine(line);
+        start = end;
     }
     items.report.droppedLines += applyCompanionLines(items.rows, companions);
     // A blind whose own line carries the tags is moved by voice without naming the assistant; a

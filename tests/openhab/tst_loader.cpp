@@ -80,6 +80,8 @@ private Q_SLOTS:
     void garbage();
     void whatASaveWouldLose_data();
     void whatASaveWouldLose();
+    void largeFileReadsAsItsLines_data();
+    void largeFileReadsAsItsLines();
 
 private:
     // Makes a new project from the templates, as project creation does, and opens it for loading.
@@ -513,4 +515,37 @@ void TstLoader::whatASaveWouldLose()
 }
 
 QTEST_GUILESS_MAIN(TstLoader)
+// A file of megabytes is decoded in blocks of whole lines: no line, character or line end may be
+// cut or lost where one block ends and the next begins, whatever ends the lines.
+void TstLoader::largeFileReadsAsItsLines_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+}
+
+void TstLoader::largeFileReadsAsItsLines()
+{
+    QFETCH(QByteArray, lineEnd);
+    m_openHab.groupNames = {u"EG"_s};
+    QList<FunctionEntry> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows << FunctionEntry{.label = u"Küche € \U0001F600 %1"_s.arg(i).repeated(1 + i % 3),
+                              .address = u"0%1.%2"_s.arg(1 + i % 9).arg(10 + i % 80),
+                              .groups = i % 2 ? u"EG"_s : QString(),
+                              .alias = u"SWITCH_%1"_s.arg(i + 1)}
+                    .normalized();
+    QByteArray bytes = m_openHab.itemsFile(rows).bytes();
+    bytes.replace("\r\n", lineEnd);
+    QVERIFY(bytes.size() > 2 * 1024 * 1024);
+
+    const OpenHabGenerator::ItemsContent read = m_openHab.parseItems(bytes);
+    QCOMPARE(read.groups, QStringList{u"EG"_s});
+    QCOMPARE(read.report.droppedLines, 0);
+    QCOMPARE(read.rows.size(), rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        QVERIFY2(read.rows.at(i) == rows.at(i), qPrintable(describe(read.rows.at(i))));
+}
+
 #include "tst_loader.moc"
