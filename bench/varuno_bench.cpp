@@ -62,7 +62,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int GroupCount = 100;
-constexpr double SaveTarget = 3.0;
+constexpr double SaveTarget = 2.0;
 constexpr double LoadTarget = 3.0;
 constexpr double SendTarget = 1.5;
 // Time per function at one size against the size before it; above this the cost grows faster
