@@ -635,8 +635,11 @@ void MainWindow::editProject()
                 const Outcome saved = m_workspace->saveProjectSettings(name, edited.name, edited.serialNumber,
                                                                        edited.sitemapByRooms);
                 showWorkspaceNotices(saved.notices);
-                // A new layout is written into the sitemap at once, so that a send takes it.
-                if (saved.ok && edited.sitemapByRooms != byRooms && projectWritable() && prepareItemsSave())
+                // The sitemap carries the project's name and layout: a new one is written into it
+                // at once, so that a send takes it.
+                const bool sitemapChanged =
+                    edited.sitemapByRooms != byRooms || m_workspace->selectedProject() != name;
+                if (saved.ok && sitemapChanged && projectWritable() && prepareItemsSave())
                     finishChange(m_project.regenerate());
                 return saved.ok;
             },

@@ -343,6 +343,9 @@ void ProjectDialogTest::editRenames()
     QCOMPARE(control<QComboBox>(w(), u"project"_s)->currentText(), u"Zuhause"_s);
     QCOMPARE(m_startup->program().openHab.projectPath, projectDir(u"Zuhause"_s));
     QCOMPARE(w().items().count(), rows);
+    // The sitemap takes the new name at once.
+    QVERIFY(readBytes(projectDir(u"Zuhause"_s) + u"bticino.sitemap"_s)
+                .startsWith("sitemap bticino label=\"Zuhause\""));
 }
 
 void ProjectDialogTest::editRenameRefusedKeepsTheDialogOpen()
