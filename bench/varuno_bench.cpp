@@ -160,7 +160,7 @@ QList<FunctionEntry> generateProject(int count, OpenHabGenerator& openHab)
     for (int i = 0; i < count; ++i) {
         const QString& group = openHab.groupNames.at(i % GroupCount);
         const QString& other = openHab.groupNames.at((i * 7 + 3) % GroupCount);
-        const QString groups = i % 3 == 0 ? group + u", "_s + other : group;
+        const QStringList groups = i % 3 == 0 ? QStringList{group, other} : QStringList{group};
         const QString address =
             u"%1.%2"_s.arg(i / 16 % 10 + 1, 2, 10, QLatin1Char('0')).arg(i % 16, 2, 10, QLatin1Char('0'));
         const QString label = u"Funktion %1 Küche"_s.arg(i + 1);
@@ -187,7 +187,7 @@ QList<FunctionEntry> generateProject(int count, OpenHabGenerator& openHab)
         const bool scene = kind == FunctionEntry::GroupScene;
         rows << FunctionEntry{.label = label,
                               .address = scene ? QString() : address,
-                              .groups = scene ? sceneGroup : groups,
+                              .groups = scene ? QStringList{sceneGroup} : groups,
                               .alias = prefixes[kind] + QString::number(i + 1),
                               .key = key,
                               .kind = FunctionEntry::Kind(kind),

@@ -95,12 +95,12 @@ inline QString checkExport(const QList<QByteArray>& parts)
         // The third text picks the voice control by its length; the voice column's caption is the
         // word yes.
         entry.voice = FunctionEntry::Voice(texts.value(i + 2).size() % 4);
-        entry.groups = texts.value(i + 3);
+        entry.groups = {texts.value(i + 3)};
         entry.kind = FunctionEntry::Kind(i % 3); // 2: no header
         rows << entry;
         const Record record{line,
                             {entry.label, u' ' + entry.address,
-                             Vocabulary::voiceText(entry.voice, captions[2]), entry.groups,
+                             Vocabulary::voiceText(entry.voice, captions[2]), entry.groups.constFirst(),
                              groupHeaders.value(entry.kind), QString(), QString()}};
         expected << record;
         line += lineBreaks(record.fields) + 1;

@@ -58,7 +58,7 @@ inline QString describe(const Rows& list, const QStringList& groups, const Group
                             e.key,
                             QString::number(e.cen),
                             QString::number(int(e.voice)),
-                            e.groups,
+                            e.groups.join(FunctionEntry::GroupSeparator),
                             e.reverse ? QStringLiteral("reversing") : QString()}
                     .join(QStringLiteral(" | "));
     return rows.join(QLatin1Char('\n'));

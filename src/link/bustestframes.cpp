@@ -10,8 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString stopAllGroups = Vocabulary::StopAllBlinds.toString();
-
 QByteArray frame(int who, const QString& what, const FunctionEntry& v)
 {
     return (u'*' + QString::number(who) + u'*' + what + u'*' +
@@ -75,12 +73,13 @@ std::optional<QByteArray> memberFrame(const FunctionEntry& m, const QString& com
 // by the scene's flag); the stop-all scene stops every blind either way.
 QList<BusStep> sceneSteps(const FunctionEntry& scene, const QList<FunctionEntry>& rows, bool switchesOn)
 {
-    const bool stopAll = scene.groups == stopAllGroups;
+    const QString group = scene.sceneGroup();
+    const bool stopAll = group == Vocabulary::StopAllBlinds;
     QList<BusStep> steps;
     for (const FunctionEntry& row : rows) {
         if (row.kind == FunctionEntry::GroupScene)
             continue;
-        if (stopAll ? row.kind != FunctionEntry::Automation : !isInGroup(row.groups, scene.groups))
+        if (stopAll ? row.kind != FunctionEntry::Automation : !isInGroup(row.groups, group))
             continue;
         QString command = switchesOn ? u"ON"_s : u"OFF"_s;
         if (stopAll)

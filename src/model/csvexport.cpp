@@ -53,8 +53,9 @@ QByteArray build(const QList<FunctionEntry>& rows, const QStringList& columnCapt
         // The blank before the address is part of the format spreadsheets have been reading.
         const QString address = QLatin1Char(' ') + Vocabulary::addressText(row);
         const QString reversed = row.kind != FunctionEntry::GroupScene ? QString() : row.reverse ? yes : no;
-        appendLine(text, {row.label, address, Vocabulary::voiceText(row.voice, yes), row.groups,
-                          groupHeaders.value(row.kind), Vocabulary::keyText(row), reversed});
+        appendLine(text, {row.label, address, Vocabulary::voiceText(row.voice, yes),
+                          row.groups.join(FunctionEntry::GroupSeparator), groupHeaders.value(row.kind),
+                          Vocabulary::keyText(row), reversed});
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }

@@ -127,7 +127,7 @@ QString FunctionList::columnText(const FunctionEntry& entry, int column) const
     case VoiceColumn:
         return Vocabulary::voiceText(entry.voice, m_voiceOnText);
     case GroupsColumn:
-        if (entry.kind == FunctionEntry::GroupScene && entry.groups == Vocabulary::StopAllBlinds &&
+        if (entry.kind == FunctionEntry::GroupScene && entry.sceneGroup() == Vocabulary::StopAllBlinds &&
             !m_stopAllBlindsText.isEmpty())
             return m_stopAllBlindsText;
         return groupLabelsText(m_groupLabels, entry.groups);

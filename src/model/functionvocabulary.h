@@ -14,7 +14,7 @@ namespace Vocabulary {
 
 // A reversing individual scene is known by its alias prefix alone.
 inline constexpr QStringView ReversingScenePrefix = u"GROUPX_";
-// The groups text of the individual scene that stops every blind instead of switching a group.
+// The group of the individual scene that stops every blind instead of switching a group.
 inline constexpr QStringView StopAllBlinds = u"_STOP_";
 // A voice-controlled blind has a companion item: its alias with one of these suffixes.
 inline constexpr QStringView AlexaSuffix = u"_ALEXA";

@@ -42,25 +42,19 @@ QString derivedItemName(const QString& text)
 
 } // namespace
 
-QStringList editorGroupNames(const QString& groups)
+QStringList groupNamesOf(QStringView text)
 {
-    return groups.split(GroupSeparator.toString());
-}
-
-QList<QStringView> generatorGroupNames(QStringView groups)
-{
-    QList<QStringView> names;
-    for (const QStringView name : QStringTokenizer(groups, u','))
-        names << name.trimmed();
+    QStringList names;
+    for (const QStringView name : QStringTokenizer(text, u',')) {
+        if (const QStringView trimmed = name.trimmed(); !trimmed.isEmpty())
+            names << trimmed.toString();
+    }
     return names;
 }
 
-bool isInGroup(const QString& groups, const QString& group)
+bool isInGroup(const QStringList& groups, const QString& group)
 {
-    if (group.isEmpty())
-        return false;
-    const QList<QStringView> names = generatorGroupNames(groups);
-    return std::find(names.cbegin(), names.cend(), group) != names.cend();
+    return groups.contains(group);
 }
 
 bool isValidGroupName(const QString& name)
@@ -89,14 +83,15 @@ QString groupLabel(const GroupLabels& labels, const QString& name)
     return labels.value(name, name);
 }
 
-QString groupLabelsText(const GroupLabels& labels, const QString& groups)
+QString groupLabelsText(const GroupLabels& labels, const QStringList& groups)
 {
-    if (labels.isEmpty() || groups.isEmpty())
-        return groups;
-    QStringList names = editorGroupNames(groups);
-    for (QString& name : names)
-        name = groupLabel(labels, name);
-    return names.join(GroupSeparator);
+    if (labels.isEmpty())
+        return groups.join(FunctionEntry::GroupSeparator);
+    QStringList names;
+    names.reserve(groups.size());
+    for (const QString& name : groups)
+        names << groupLabel(labels, name);
+    return names.join(FunctionEntry::GroupSeparator);
 }
 
 GroupNaming nameGroup(const QString& text, const QStringList& names, const GroupLabels& labels)
@@ -119,7 +114,8 @@ GroupNaming nameGroup(const QString& text, const QStringList& names, const Group
 bool canDeleteGroup(const QList<FunctionEntry>& rows, const QString& name)
 {
     return std::none_of(rows.begin(), rows.end(), [&name](const FunctionEntry& row) {
-        return row.kind == FunctionEntry::GroupScene && row.groups.compare(name, Qt::CaseInsensitive) == 0;
+        return row.kind == FunctionEntry::GroupScene &&
+               row.sceneGroup().compare(name, Qt::CaseInsensitive) == 0;
     });
 }
 
@@ -133,19 +129,16 @@ void renameGroupInRows(QList<FunctionEntry>& rows, const QString& oldName, const
     });
     const Qt::CaseSensitivity cs = variants > 1 ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (FunctionEntry& row : rows) {
-        if (row.groups.isEmpty())
+        const auto match =
+            std::find_if(row.groups.cbegin(), row.groups.cend(),
+                         [&oldName, cs](const QString& name) { return name.compare(oldName, cs) == 0; });
+        if (match == row.groups.cend())
             continue;
-        QStringList names = editorGroupNames(row.groups);
-        const auto match = std::find_if(names.begin(), names.end(), [&oldName, cs](const QString& name) {
-            return name.compare(oldName, cs) == 0;
-        });
-        if (match == names.end())
-            continue;
+        const qsizetype at = match - row.groups.cbegin();
         if (newName.isEmpty())
-            names.erase(match);
+            row.groups.removeAt(at);
         else
-            *match = newName;
-        row.groups = names.join(GroupSeparator);
+            row.groups[at] = newName;
     }
 }
 

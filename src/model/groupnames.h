@@ -8,22 +8,15 @@
 #include <QStringList>
 #include <QStringView>
 
-// The rules for the project's group names and for the group memberships held in the rows' groups
-// texts (names joined by ", "; an individual scene names the one group it switches).
+// The rules for the project's group names and for the rows' group memberships.
 
-// The editors join the names of a groups text with this separator.
-inline constexpr QStringView GroupSeparator = u", ";
+// The group names of a groups text as an items file or a CSV file holds them: split at ",",
+// blanks around each name removed, empty names dropped.
+QStringList groupNamesOf(QStringView text);
 
-// The names of a groups text as the editors read it: split at GroupSeparator exactly.
-QStringList editorGroupNames(const QString& groups);
-// The names of a groups text as the generator and its checks read it: split at ",", blanks around
-// each name removed, empty names kept.
-QList<QStringView> generatorGroupNames(QStringView groups);
-
-// Whether a function with the groups text belongs to group: one of its generator names equals it exactly,
-// letter case counting. A plain text search would put a member of "EG2" or "XEG" into "EG" as well,
-// and a scene for EG would then switch devices of another room.
-bool isInGroup(const QString& groups, const QString& group);
+// Whether a function with the groups belongs to group: one of them equals it exactly, letter case
+// counting, so that a scene for "EG" never switches a member of "eg" or "EG2".
+bool isInGroup(const QStringList& groups, const QString& group);
 
 // A group name becomes an openHAB group item name: letters A-Z, a-z, digits and "_" only, none of
 // openHAB's item type words (in any letter case), none of the items grammar's keywords (spelled
@@ -34,8 +27,8 @@ bool isValidGroupName(const QString& name);
 // item name. A group without an entry is read by its item name.
 using GroupLabels = QHash<QString, QString>;
 QString groupLabel(const GroupLabels& labels, const QString& name);
-// The groups of a groups text as people read them, joined by GroupSeparator.
-QString groupLabelsText(const GroupLabels& labels, const QString& groups);
+// The groups as people read them, joined by FunctionEntry::GroupSeparator.
+QString groupLabelsText(const GroupLabels& labels, const QStringList& groups);
 
 // A group as the user typed it: the item name the files use, and the typed text as its label when
 // the two differ.
@@ -57,9 +50,8 @@ GroupNaming nameGroup(const QString& text, const QStringList& names, const Group
 // group must not disappear under it.
 bool canDeleteGroup(const QList<FunctionEntry>& rows, const QString& name);
 
-// In every row, the first whole name in the groups text equal to oldName becomes newName, or is
-// removed with its separator when newName is empty. Names that merely contain oldName stay as they
-// are. The comparison ignores letter case unless groups, the project's group list, holds another
+// In every row, the first of its groups equal to oldName becomes newName, or is removed when
+// newName is empty. The comparison ignores letter case unless groups, the project's group list, holds another
 // spelling of oldName.
 void renameGroupInRows(QList<FunctionEntry>& rows, const QString& oldName, const QString& newName,
                        const QStringList& groups);

@@ -159,7 +159,7 @@ public:
         const QString reversed = field(fields, ReversedColumn);
         if (!reversed.isEmpty() && !isOneOf(m_words.yes, reversed) && !isOneOf(m_words.no, reversed))
             return unknownValue(reversed, ReversedColumn);
-        QString memberships;
+        QStringList memberships;
         if (const QString error = readGroups(field(fields, GroupsColumn), input, memberships);
             !error.isEmpty())
             return error;
@@ -215,26 +215,17 @@ private:
         return input;
     }
 
-    // The groups text the editor would store: the checked groups joined by its separator, or the
-    // one group (or the stop-all token) a scene switches. The reason when a group is not the
-    // project's.
-    QString readGroups(const QString& groups, const FunctionCheck::Input& input, QString& memberships) const
+    // The groups the editor would store: the checked groups, or the one group (or the stop-all
+    // token) a scene switches. The reason when a group is not the project's.
+    QString readGroups(const QString& groups, const FunctionCheck::Input& input,
+                       QStringList& memberships) const
     {
-        QStringList names;
-        if (input.kind == FunctionEntry::GroupScene) {
-            if (isOneOf(m_words.stopAllBlinds, groups)) {
-                memberships = Vocabulary::StopAllBlinds.toString();
-                return {};
-            }
-            names << groups;
-        } else {
-            for (const QStringView name : generatorGroupNames(groups)) {
-                if (!name.isEmpty())
-                    names << name.toString();
-            }
+        if (input.kind == FunctionEntry::GroupScene && isOneOf(m_words.stopAllBlinds, groups)) {
+            memberships = {Vocabulary::StopAllBlinds.toString()};
+            return {};
         }
-        memberships = names.join(GroupSeparator);
-        for (const QString& name : names) {
+        memberships = input.kind == FunctionEntry::GroupScene ? QStringList{groups} : groupNamesOf(groups);
+        for (const QString& name : std::as_const(memberships)) {
             if (!m_openHab.groupNames.contains(name))
                 return missingGroup(name, input.label);
         }

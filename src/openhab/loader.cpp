@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QStringMatcher>
 
 #include <array>
@@ -325,6 +326,14 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
     items.report.notUtf8Line = TextEncoding::firstNonUtf8Line(bytes);
     items.rows.reserve(bytes.count('\n') + 1);
     QList<CompanionLine> companions;
+    // Many functions belong to the same groups: their rows share one list.
+    QSet<QStringList> groupLists;
+    const auto shareGroups = [&groupLists](FunctionEntry& row) {
+        if (row.groups.isEmpty())
+            return;
+        const auto known = groupLists.constFind(row.groups);
+        row.groups = known != groupLists.cend() ? *known : *groupLists.insert(row.groups);
+    };
     const auto readLine = [&](QStringView line) {
         if (line.startsWith(groupWord)) {
             GroupNaming group = readGroupItemLine(line.sliced(groupWord.size()));
@@ -337,7 +346,10 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
         bool taken = line.trimmed().isEmpty() || line == ItemsGroupsHeading || line == ItemsFunctionsHeading;
         for (const auto& type : typeWords) {
             if (line.startsWith(type.word)) {
+                const qsizetype before = items.rows.size();
                 taken = parseItemLine(line, type.word.size() - 1, items.rows, companions, type.kind);
+                if (items.rows.size() > before)
+                    shareGroups(items.rows.last());
                 break;
             }
         }
@@ -389,7 +401,7 @@ std::optional<FunctionEntry> OpenHabGenerator::readRow(QStringView text, Functio
     const FunctionEntry entry{
         .label = label,
         .address = v.address,
-        .groups = line.groups.toString(),
+        .groups = groupNamesOf(line.groups.view()),
         .alias = name,
         .key = v.key,
         .kind = v.kind,

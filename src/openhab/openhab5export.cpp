@@ -240,9 +240,9 @@ QString OpenHab5Export::items() const
     for (const Function& f : m_functions) {
         const int kind = f.v.kind;
         QStringList groups;
-        for (const QStringView name : generatorGroupNames(f.v.groups)) {
-            if (declared.contains(name.toString()) && !groups.contains(name))
-                groups << name.toString();
+        for (const QString& name : f.v.groups) {
+            if (declared.contains(name) && !groups.contains(name))
+                groups << name;
         }
         QStringList metadata;
         if (!f.channel.isEmpty())
@@ -301,7 +301,7 @@ QString OpenHab5Export::rules() const
                     {sendMessage(OpenHabGenerator::keyFrame(v.kind, v.address, v.key, v.bus, v.cen))});
             break;
         case FunctionEntry::GroupScene:
-            if (v.groups == Vocabulary::StopAllBlinds) {
+            if (v.sceneGroup() == Vocabulary::StopAllBlinds) {
                 QStringList body;
                 for (const QString& frame : stopAll)
                     body << sendMessage(frame);

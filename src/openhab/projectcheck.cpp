@@ -165,7 +165,7 @@ void ProjectCheck::missingGroups(QStringList& problems) const
     // The group list can be long; only the names the rows use are collected and looked up in it.
     QSet<QStringView> used;
     for (const FunctionEntry& row : m_rows) {
-        for (const QStringView name : generatorGroupNames(row.groups))
+        for (const QString& name : row.groups)
             used.insert(name);
     }
     QSet<QStringView> declared;
@@ -175,11 +175,11 @@ void ProjectCheck::missingGroups(QStringList& problems) const
     }
     RowGroups users;
     for (int i = 0; i < m_rows.size(); ++i) {
-        for (const QStringView name : generatorGroupNames(m_rows.at(i).groups)) {
+        for (const QString& name : m_rows.at(i).groups) {
             const bool stopScene =
                 m_rows.at(i).kind == FunctionEntry::GroupScene && name == Vocabulary::StopAllBlinds;
-            if (!name.isEmpty() && !stopScene && !declared.contains(name))
-                users.add(name.toString(), i);
+            if (!stopScene && !declared.contains(name))
+                users.add(name, i);
         }
     }
     for (const QString& name : users.keys()) {
@@ -203,19 +203,17 @@ void ProjectCheck::emptyScenes(QStringList& problems) const
         if (row.kind == FunctionEntry::GroupScene)
             continue;
         hasBlind = hasBlind || row.kind == FunctionEntry::Automation;
-        for (const QStringView name : generatorGroupNames(row.groups)) {
-            if (!name.isEmpty())
-                groupsWithMembers.insert(name);
-        }
+        for (const QString& name : row.groups)
+            groupsWithMembers.insert(name);
     }
     for (const FunctionEntry& scene : m_rows) {
         if (scene.kind != FunctionEntry::GroupScene)
             continue;
-        const bool stopAll = scene.groups == Vocabulary::StopAllBlinds;
-        if (stopAll ? hasBlind : groupsWithMembers.contains(scene.groups))
+        const QString group = scene.sceneGroup();
+        const bool stopAll = group == Vocabulary::StopAllBlinds;
+        if (stopAll ? hasBlind : groupsWithMembers.contains(group))
             continue;
-        const QString none =
-            stopAll ? m_kindNames.value(FunctionEntry::Automation) : groupNamed(scene.groups);
+        const QString none = stopAll ? m_kindNames.value(FunctionEntry::Automation) : groupNamed(group);
         problems << m_language.getMsg(Msg::CheckEmptyScene, named(scene), none);
     }
 }
@@ -301,7 +299,8 @@ void ProjectCheck::compareRows(const QList<FunctionEntry>& loaded, QStringList& 
          [](const FunctionEntry& e, const QString&) { return Vocabulary::addressText(e); }},
         {m_fieldCaptions.value(2),
          [](const FunctionEntry& e, const QString& yes) { return Vocabulary::voiceText(e.voice, yes); }},
-        {m_fieldCaptions.value(3), [](const FunctionEntry& e, const QString&) { return e.groups; }},
+        {m_fieldCaptions.value(3),
+         [](const FunctionEntry& e, const QString&) { return e.groups.join(FunctionEntry::GroupSeparator); }},
         {m_fieldCaptions.value(4),
          [](const FunctionEntry& e, const QString&) { return Vocabulary::keyText(e); }},
     };

@@ -179,7 +179,7 @@ void RulesBuilder::indexMembers()
     // Only the groups that scenes switch are indexed; no group has the empty name.
     for (const FunctionEntry& row : m_rows) {
         if (row.kind == FunctionEntry::GroupScene && !row.groups.isEmpty())
-            m_membersOfGroup.try_emplace(row.groups);
+            m_membersOfGroup.try_emplace(row.sceneGroup());
     }
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         const FunctionEntry& row = m_rows.at(i);
@@ -187,8 +187,8 @@ void RulesBuilder::indexMembers()
             m_blinds << i;
         if (row.kind == FunctionEntry::GroupScene)
             continue;
-        // The names as isInGroup compares them. A name the row lists twice makes it a member once.
-        for (const QStringView name : generatorGroupNames(row.groups)) {
+        // A name the row lists twice makes it a member once.
+        for (const QString& name : row.groups) {
             const auto group = m_membersOfGroup.find(name);
             if (group == m_membersOfGroup.end())
                 continue;
@@ -233,7 +233,7 @@ const RulesBuilder::MemberCommands& RulesBuilder::memberCommands(const QString& 
 
 void RulesBuilder::addGroupRule(const FunctionEntry& v)
 {
-    const MemberCommands& commands = memberCommands(v.groups, v.reverse);
+    const MemberCommands& commands = memberCommands(v.sceneGroup(), v.reverse);
     Values values;
     values[Label] = GeneratedText::utf8(v.label);
     values[Alias] = GeneratedText::utf8(v.alias);

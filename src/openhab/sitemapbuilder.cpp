@@ -30,7 +30,7 @@ SitemapBuilder::SitemapBuilder(const Language& language, bool kindFrames, const 
     m_frames.append({language.getMsg(Msg::FrameGeneral), {}});
 }
 
-void SitemapBuilder::add(FunctionEntry::Kind kind, const QString& alias, const QString& rowGroups)
+void SitemapBuilder::add(FunctionEntry::Kind kind, const QString& alias, const QStringList& rowGroups)
 {
     if (!m_kindFrames) {
         for (const qsizetype frame : groupFramesOf(rowGroups))
@@ -83,15 +83,14 @@ QString SitemapBuilder::kindFrameLabel(FunctionEntry::Kind kind) const
     return m_language.getMsg(labels[kind]);
 }
 
-SitemapBuilder::FrameIndexes SitemapBuilder::groupFramesOf(const QString& rowGroups) const
+SitemapBuilder::FrameIndexes SitemapBuilder::groupFramesOf(const QStringList& rowGroups) const
 {
     // Functions without a group, and the scene that stops every blind, belong to the general frame.
-    if (rowGroups.isEmpty() || rowGroups == Vocabulary::StopAllBlinds)
+    if (rowGroups.isEmpty() || (rowGroups.size() == 1 && rowGroups.constFirst() == Vocabulary::StopAllBlinds))
         return {m_frames.size() - 1};
-    // The names as isInGroup compares them. A frame shows the function once, however often the
-    // function names its group.
+    // A frame shows the function once, however often the function names its group.
     FrameIndexes frames;
-    for (const QStringView name : generatorGroupNames(rowGroups)) {
+    for (const QString& name : rowGroups) {
         const auto named = m_framesOfGroup.find(name);
         if (named == m_framesOfGroup.end())
             continue;

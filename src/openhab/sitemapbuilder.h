@@ -24,7 +24,7 @@ public:
                    const GroupLabels& labels);
 
     // Files the element of one function under its frame(s).
-    void add(FunctionEntry::Kind kind, const QString& alias, const QString& rowGroups);
+    void add(FunctionEntry::Kind kind, const QString& alias, const QStringList& rowGroups);
     // The sitemap labelled projectName; no lines at all when no frame holds an element.
     GeneratedText build(const QString& projectName) const;
 
@@ -38,9 +38,9 @@ private:
     // Appends the function's element to a frame's lines.
     void addSitemapElement(GeneratedText& lines, FunctionEntry::Kind kind, const QString& alias) const;
     QString kindFrameLabel(FunctionEntry::Kind kind) const;
-    // The frames of the group layout that show a function of the groups text rowGroups.
+    // The frames of the group layout that show a function of the groups rowGroups.
     using FrameIndexes = QVarLengthArray<qsizetype, 8>;
-    FrameIndexes groupFramesOf(const QString& rowGroups) const;
+    FrameIndexes groupFramesOf(const QStringList& rowGroups) const;
 
     const Language& m_language;
     bool m_kindFrames;

@@ -412,8 +412,7 @@ FunctionEditor::Typed FunctionEditor::typed() const
     row.bus = m_bus->currentIndex();
     row.cen = m_cenVariant->currentIndex();
     if (row.kind == FunctionEntry::GroupScene && m_scene->currentIndex() >= 0) {
-        row.groups = m_scene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
-                                                  : m_scene->currentData().toString();
+        row.groups = {chosenSceneGroup()};
         row.reverse = m_reverse->isChecked();
     }
     typed.addressKind = AddressKind(m_addressKind->currentIndex());
@@ -474,10 +473,10 @@ void FunctionEditor::doEdit(int row, Project& project)
     fillGroupList();
     fillSceneList();
     if (v.kind == FunctionEntry::GroupScene) {
-        if (v.groups == Vocabulary::StopAllBlinds)
+        if (v.sceneGroup() == Vocabulary::StopAllBlinds)
             m_scene->setCurrentIndex(0);
         else
-            selectSceneGroup(v.groups);
+            selectSceneGroup(v.sceneGroup());
     }
     markRowGroups();
     m_reverse->setChecked(v.reverse);
@@ -661,7 +660,7 @@ void FunctionEditor::markRowGroups()
     // A group listed twice is checked as often as the row names it: checking every entry of that
     // name would add it to the row a second time on saving. The row names its groups in list order,
     // so each name is looked for behind the one before it first.
-    const QStringList names = editorGroupNames(m_project->functions().at(m_editedRow).groups);
+    const QStringList& names = m_project->functions().at(m_editedRow).groups;
     int from = 0;
     for (const QString& name : names) {
         int entry = groupEntry(name, from);
@@ -733,14 +732,20 @@ QString FunctionEditor::validateInput(FunctionEntry::Kind kind)
     return error;
 }
 
-QString FunctionEditor::checkedGroups() const
+QStringList FunctionEditor::checkedGroups() const
 {
     QStringList names;
     for (int entry = 0; entry < m_groups->count(); ++entry) {
         if (m_groups->item(entry)->checkState() == Qt::Checked)
             names << groupName(m_groups->item(entry));
     }
-    return names.join(GroupSeparator);
+    return names;
+}
+
+QString FunctionEditor::chosenSceneGroup() const
+{
+    return m_scene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
+                                        : m_scene->currentData().toString();
 }
 
 void FunctionEditor::save()
@@ -752,12 +757,8 @@ void FunctionEditor::save()
         return;
     }
 
-    QString rowGroups;
-    if (kind == FunctionEntry::GroupScene)
-        rowGroups = m_scene->currentIndex() == 0 ? Vocabulary::StopAllBlinds.toString()
-                                                 : m_scene->currentData().toString();
-    else
-        rowGroups = checkedGroups();
+    const QStringList rowGroups =
+        kind == FunctionEntry::GroupScene ? QStringList{chosenSceneGroup()} : checkedGroups();
 
     using Voice = FunctionEntry::Voice;
     Voice voice = Voice::None;

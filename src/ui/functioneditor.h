@@ -92,7 +92,9 @@ private:
     void save();
 
     void pressKind(FunctionEntry::Kind kind);
-    QString checkedGroups() const;
+    QStringList checkedGroups() const;
+    // The group the scene list names: "_STOP_" for its first entry, which stops every blind.
+    QString chosenSceneGroup() const;
 
     Program& m_program;
     QButtonGroup* m_kinds = nullptr;

@@ -208,7 +208,8 @@ bool GroupEditor::confirmDeletion(const QString& name, const QString& shown)
     if (users.isEmpty())
         return true;
     return m_program.prompts.confirm(
-        m_program.language.getMsg(Msg::GroupInUse, shown, users.join(GroupSeparator)), Prompts::Default::No);
+        m_program.language.getMsg(Msg::GroupInUse, shown, users.join(FunctionEntry::GroupSeparator)),
+        Prompts::Default::No);
 }
 
 void GroupEditor::saveGroups()

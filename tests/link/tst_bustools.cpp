@@ -77,7 +77,7 @@ private:
     {
         return FunctionEntry{.label = u"Test"_s,
                              .address = address,
-                             .groups = groups,
+                             .groups = groupNamesOf(groups),
                              .alias = kind == FunctionEntry::GroupScene && reverse ? u"GROUPX_1"_s : u"X_1"_s,
                              .key = key,
                              .kind = FunctionEntry::Kind(kind),

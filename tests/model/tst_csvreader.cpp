@@ -112,13 +112,13 @@ void TestCsvReader::readsWhatTheExportWrites()
         entry.label = texts[i];
         entry.address = texts[(i + 1) % texts.size()];
         entry.voice = FunctionEntry::Voice(i % 4);
-        entry.groups = texts[(i + 3) % texts.size()];
+        entry.groups = {texts[(i + 3) % texts.size()]};
         entry.key = texts[(i + 4) % texts.size()];
         entry.kind = FunctionEntry::Kind(i % 5); // 4: no header
         rows << entry;
         const Record record{line,
                             {entry.label, u' ' + entry.address, Vocabulary::voiceText(entry.voice, yes),
-                             entry.groups, groups.value(entry.kind), entry.key, ""}};
+                             entry.groups.constFirst(), groups.value(entry.kind), entry.key, ""}};
         expected << record;
         for (const QString& field : record.fields)
             line += int(field.count(u'\n') + field.count(u'\r') - field.count(u"\r\n"));

@@ -83,7 +83,7 @@ void TstFunctionEntry::normalized()
     QFETCH(int, cen);
     const FunctionEntry entry = FunctionEntry{.label = label,
                                               .address = QStringLiteral("01.12"),
-                                              .groups = QStringLiteral("EG, OG"),
+                                              .groups = {QStringLiteral("EG"), QStringLiteral("OG")},
                                               .alias = QStringLiteral("SWITCH_1"),
                                               .key = key,
                                               .kind = FunctionEntry::Kind(kind),
@@ -102,7 +102,7 @@ void TstFunctionEntry::normalized()
     // What the rules do not touch stays.
     QCOMPARE(entry.address, QStringLiteral("01.12"));
     QCOMPARE(entry.voice, FunctionEntry::Voice::Alexa);
-    QCOMPARE(entry.groups, QStringLiteral("EG, OG"));
+    QCOMPARE(entry.groups, (QStringList{QStringLiteral("EG"), QStringLiteral("OG")}));
     QCOMPARE(entry.alias, QStringLiteral("SWITCH_1"));
     QVERIFY(entry.checked);
 }

@@ -96,9 +96,9 @@ void TestFunctionList::stopAllBlindsShowsInWords()
     FunctionList list;
     FunctionEntry stop;
     stop.kind = FunctionEntry::GroupScene;
-    stop.groups = QStringLiteral("_STOP_");
+    stop.groups = {QStringLiteral("_STOP_")};
     FunctionEntry light; // a switch in a group of that name shows the name
-    light.groups = QStringLiteral("_STOP_");
+    light.groups = {QStringLiteral("_STOP_")};
     list.setEntries({stop, light});
     const auto shown = [&](int row) { return list.index(row, FunctionList::GroupsColumn).data().toString(); };
     QCOMPARE(shown(0), QStringLiteral("_STOP_"));
@@ -108,7 +108,7 @@ void TestFunctionList::stopAllBlindsShowsInWords()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(shown(0), QStringLiteral("Alle Jalousien/Raffstore stoppen"));
     QCOMPARE(shown(1), QStringLiteral("_STOP_"));
-    QCOMPARE(list.at(0).groups, QStringLiteral("_STOP_"));
+    QCOMPARE(list.at(0).groups, QStringList{QStringLiteral("_STOP_")});
 }
 
 // A row holds its voice control as a value; a change of language only rewords the column.

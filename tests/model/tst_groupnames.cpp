@@ -44,13 +44,13 @@ void TestGroupNames::renameInRows()
     QList<FunctionEntry> rows;
     for (const QString& text : before) {
         FunctionEntry row;
-        row.groups = text;
+        row.groups = groupNamesOf(text);
         rows << row;
     }
     renameGroupInRows(rows, oldName, newName, groups);
     QStringList result;
     for (const FunctionEntry& row : rows)
-        result << row.groups;
+        result << row.groups.join(FunctionEntry::GroupSeparator);
     QCOMPARE(result, after);
 }
 

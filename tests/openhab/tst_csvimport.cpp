@@ -28,7 +28,7 @@ QString describe(const FunctionEntry& e)
                              : OpenHabGenerator::busWhere(e.kind, e.address, e.bus, e.cen),
                        Vocabulary::keyText(e),
                        Vocabulary::voiceText(e.voice, u"Ja"_s),
-                       e.groups,
+                       e.groups.join(FunctionEntry::GroupSeparator),
                        scene ? (e.reverse ? u"Ja"_s : u"Nein"_s) : QString()}
         .join(u'|');
 }

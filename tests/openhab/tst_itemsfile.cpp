@@ -56,7 +56,7 @@ FunctionEntry TestItemsFile::entry(int kind, const QString& label, const QString
 {
     return FunctionEntry{.label = label,
                          .address = address,
-                         .groups = groups,
+                         .groups = groupNamesOf(groups),
                          .alias = alias,
                          .key = key,
                          .kind = FunctionEntry::Kind(kind),

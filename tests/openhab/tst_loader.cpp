@@ -35,7 +35,7 @@ QString describe(const FunctionEntry& e)
                        Vocabulary::addressText(e),
                        Vocabulary::keyText(e),
                        Vocabulary::voiceText(e.voice, QStringLiteral("Ja")),
-                       e.groups,
+                       e.groups.join(FunctionEntry::GroupSeparator),
                        e.reverse ? QStringLiteral("Ja") : QStringLiteral("Nein")}
         .join(u'|');
 }
@@ -235,6 +235,10 @@ void TstLoader::itemLines_data()
     row("brackets inside the label",
         {uR"(Switch SWITCH_1 "Küche (EG) [Nord] {1} <2>" <light> (EG) )"_s + bticino.arg(u"0112")},
         {u"0|SWITCH_1|Küche (EG) [Nord] {1} <2>|01.12|||EG|Nein"_s});
+    // The names are what counts: a save writes them as the editor joins them.
+    row("groups spaced by hand",
+        {uR"(Switch SWITCH_1 "Licht" <light> ( EG ,, OG,) )"_s + bticino.arg(u"0112")},
+        {u"0|SWITCH_1|Licht|01.12|||EG, OG|Nein"_s});
     row("unbalanced bracket inside the label",
         {uR"(Switch SWITCH_1 "Bad (OG" <light> )"_s + bticino.arg(u"0112")},
         {u"0|SWITCH_1|Bad (OG|01.12||||Nein"_s});
@@ -533,7 +537,7 @@ void TstLoader::largeFileReadsAsItsLines()
     for (int i = 0; i < 20000; ++i)
         rows << FunctionEntry{.label = u"Küche € \U0001F600 %1"_s.arg(i).repeated(1 + i % 3),
                               .address = u"0%1.%2"_s.arg(1 + i % 9).arg(10 + i % 80),
-                              .groups = i % 2 ? u"EG"_s : QString(),
+                              .groups = i % 2 ? QStringList{u"EG"_s} : QStringList(),
                               .alias = u"SWITCH_%1"_s.arg(i + 1)}
                     .normalized();
     QByteArray bytes = m_openHab.itemsFile(rows).bytes();

@@ -52,7 +52,7 @@ QList<FunctionEntry> entries(const QList<Row>& rows)
     for (const Row& row : rows)
         list << FunctionEntry{.label = row.label,
                               .address = row.address,
-                              .groups = row.groups,
+                              .groups = groupNamesOf(row.groups),
                               .alias = row.alias,
                               .key = row.key,
                               .kind = FunctionEntry::Kind(row.kind),

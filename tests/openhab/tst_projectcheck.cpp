@@ -77,7 +77,7 @@ QStringList TstProjectCheck::check(const QList<TRow>& rows)
     for (const TRow& row : rows)
         entries << FunctionEntry{.label = row.label,
                                  .address = row.address,
-                                 .groups = row.groups,
+                                 .groups = groupNamesOf(row.groups),
                                  .alias = row.alias,
                                  .key = row.key,
                                  .kind = FunctionEntry::Kind(row.kind)}

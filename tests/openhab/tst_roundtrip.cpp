@@ -22,7 +22,7 @@ QString describe(const FunctionEntry& e)
                        e.address,
                        e.key,
                        QString::number(int(e.voice)),
-                       e.groups,
+                       e.groups.join(FunctionEntry::GroupSeparator),
                        e.reverse ? u"reversing"_s : QString(),
                        e.checked ? u"checked"_s : QString()}
         .join(u'|');

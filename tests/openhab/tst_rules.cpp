@@ -155,7 +155,7 @@ FunctionEntry TestRules::entry(int kind, const QString& label, const QString& al
 {
     return FunctionEntry{.label = label,
                          .address = u"#3"_s,
-                         .groups = groups,
+                         .groups = groupNamesOf(groups),
                          .alias = alias,
                          .kind = FunctionEntry::Kind(kind),
                          .voice = voiceOf(voice),

@@ -32,14 +32,15 @@ QString command(const FunctionEntry& row, const QString& value)
 // What the scene switches, found by asking isInGroup about every row.
 SceneLines searchedMembers(const QList<FunctionEntry>& rows, const FunctionEntry& scene)
 {
-    const bool stopAll = scene.groups == u"_STOP_";
+    const bool stopAll = scene.sceneGroup() == u"_STOP_";
     SceneLines lines;
     for (const FunctionEntry& row : rows) {
         const bool blind = row.kind == FunctionEntry::Automation;
         if (stopAll && blind) {
             lines.on << command(row, u"STOP"_s);
             lines.off << command(row, u"STOP"_s);
-        } else if (!stopAll && row.kind != FunctionEntry::GroupScene && isInGroup(row.groups, scene.groups)) {
+        } else if (!stopAll && row.kind != FunctionEntry::GroupScene &&
+                   isInGroup(row.groups, scene.sceneGroup())) {
             lines.on << command(row, blind ? (scene.reverse ? u"DOWN"_s : u"UP"_s) : u"ON"_s);
             lines.off << command(row, blind ? (scene.reverse ? u"UP"_s : u"DOWN"_s) : u"OFF"_s);
         }
@@ -109,7 +110,7 @@ void TestSceneRules::membersAsSearched_data()
         entry.kind = FunctionEntry::Kind(kind);
         entry.alias = alias;
         entry.label = alias;
-        entry.groups = groups;
+        entry.groups = groupNamesOf(groups);
         return entry;
     };
     const auto scene = [&](const QString& alias, const QString& group) {

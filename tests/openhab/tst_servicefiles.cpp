@@ -204,7 +204,7 @@ void TestServiceFiles::failedWrite()
     }
 
     const FunctionEntry stopAll{.label = u"Alles stopp"_s,
-                                .groups = u"_STOP_"_s,
+                                .groups = QStringList{u"_STOP_"_s},
                                 .alias = u"GROUP_1"_s,
                                 .kind = FunctionEntry::GroupScene};
     const FileErrors errors = operation == u"SaveItems"_s ? m_gen->saveItems({stopAll}) : m_gen->saveCfg();

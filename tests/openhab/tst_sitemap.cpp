@@ -87,7 +87,7 @@ QList<FunctionEntry> rows()
     for (const Row& row : table)
         list << FunctionEntry{.label = u"Funktion"_s,
                               .address = u"01.12"_s,
-                              .groups = QString::fromUtf16(row.groups),
+                              .groups = groupNamesOf(QString::fromUtf16(row.groups)),
                               .alias = QString::fromUtf16(row.alias),
                               .key = u"1"_s,
                               .kind = FunctionEntry::Kind(row.kind)}
@@ -178,7 +178,7 @@ void TestSitemap::followsLanguageAndLayoutAtEveryCall()
         {.label = u"Flur"_s, .address = u"01.12"_s, .alias = u"DIMMER_1"_s, .kind = FunctionEntry::Dimmer},
         {.label = u"Bad"_s,
          .address = u"01.15"_s,
-         .groups = u"Lichter"_s,
+         .groups = QStringList{u"Lichter"_s},
          .alias = u"CEN_2"_s,
          .key = u"1"_s,
          .kind = FunctionEntry::CenScene}};

@@ -115,21 +115,19 @@ FunctionEntry FunctionListGenerator::function(const QStringList& groups)
 
     QString address;
     QString cenKey;
-    QString rowGroups;
+    QStringList rowGroups;
     if (kind == FunctionEntry::GroupScene) {
         // The hidden address and key fields keep whatever they held before.
         address = m_random.bounded(2) == 0 ? u"0.0"_s : typedAddress(0);
         cenKey = typedKey(99);
         const int scene = m_random.bounded(int(groups.size()) + 1);
-        rowGroups = scene == 0 ? Vocabulary::StopAllBlinds.toString() : groups.at(scene - 1);
+        rowGroups = {scene == 0 ? Vocabulary::StopAllBlinds.toString() : groups.at(scene - 1)};
     } else {
         std::tie(address, cenKey) = checkedAddress(kind);
-        QStringList checked;
         for (const QString& group : groups) {
             if (m_random.bounded(3) == 0)
-                checked << group;
+                rowGroups << group;
         }
-        rowGroups = checked.join(u", "_s);
     }
 
     using Voice = FunctionEntry::Voice;

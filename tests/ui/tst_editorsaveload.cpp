@@ -77,7 +77,7 @@ QString EditorSaveLoadTest::describe(const FunctionEntry& row) const
                        address,
                        row.key,
                        QString::number(int(row.voice)),
-                       row.groups,
+                       row.groups.join(FunctionEntry::GroupSeparator),
                        row.reverse ? u"reversing"_s : QString()}
         .join(u'|');
 }

@@ -235,7 +235,7 @@ void FunctionEditorTest::addSwitch()
     QCOMPARE(row.label, u"Küche"_s);
     QCOMPARE(row.address, u"01.12"_s);
     QCOMPARE(row.voice, FunctionEntry::Voice::On);
-    QCOMPARE(row.groups, u"Erdgeschoss"_s);
+    QCOMPARE(row.groups, QStringList{u"Erdgeschoss"_s});
     QCOMPARE(row.key, QString());
     QCOMPARE(row.alias, u"SWITCH_15"_s);
     QCOMPARE(field(u"address"_s)->text(), u"01.12"_s);
@@ -555,7 +555,7 @@ void FunctionEditorTest::editMarksExactGroupNames()
     m_stack->openHab().groupNames =
         QStringList{u"1"_s, u"11"_s, u"Erdgeschoss"_s, u"Keller"_s, u"Weinkeller"_s};
     FunctionEntry row = lv().at(terrasse);
-    row.groups = u"Erdgeschoss, 11, Weinkeller"_s;
+    row.groups = QStringList{u"Erdgeschoss"_s, u"11"_s, u"Weinkeller"_s};
     lv().replace(terrasse, row);
 
     QStringList checked;
@@ -577,7 +577,7 @@ void FunctionEditorTest::groupsShowTheirLabels()
     m_stack->openHab().groupNames = QStringList{u"Kueche"_s, u"Keller"_s, u"Erdgeschoss"_s};
     m_stack->openHab().groupLabels = {{u"Kueche"_s, u"Küche"_s}, {u"Erdgeschoss"_s, u"EG Süd"_s}};
     FunctionEntry row = lv().at(terrasse);
-    row.groups = u"Kueche"_s;
+    row.groups = QStringList{u"Kueche"_s};
     lv().replace(terrasse, row);
 
     QStringList checked;
@@ -587,7 +587,7 @@ void FunctionEditorTest::groupsShowTheirLabels()
         button(u"save"_s)->click();
     });
     QCOMPARE(checked, QStringList{u"Küche"_s});
-    QCOMPARE(lv().at(terrasse).groups, u"Kueche, Keller"_s);
+    QCOMPARE(lv().at(terrasse).groups, (QStringList{u"Kueche"_s, u"Keller"_s}));
 
     QString scene;
     edit(erdgeschossScene, [&] {
@@ -596,7 +596,7 @@ void FunctionEditorTest::groupsShowTheirLabels()
         button(u"save"_s)->click();
     });
     QCOMPARE(scene, u"EG Süd"_s);
-    QCOMPARE(lv().at(erdgeschossScene).groups, u"Erdgeschoss"_s);
+    QCOMPARE(lv().at(erdgeschossScene).groups, QStringList{u"Erdgeschoss"_s});
 }
 
 void FunctionEditorTest::sceneWhoseGroupVanished()
@@ -642,7 +642,7 @@ void FunctionEditorTest::sceneGroupExactSpellingFirst()
 
     m_stack->openHab().groupNames = groups;
     FunctionEntry scene = lv().at(erdgeschossScene);
-    scene.groups = sceneGroup;
+    scene.groups = {sceneGroup};
     lv().replace(erdgeschossScene, scene);
 
     QString shown;
@@ -651,7 +651,7 @@ void FunctionEditorTest::sceneGroupExactSpellingFirst()
         button(u"save"_s)->click();
     });
     QCOMPARE(shown, selected);
-    QCOMPARE(lv().at(erdgeschossScene).groups, selected);
+    QCOMPARE(lv().at(erdgeschossScene).groups, QStringList{selected});
 }
 
 void FunctionEditorTest::individualScene_data()
@@ -700,7 +700,7 @@ void FunctionEditorTest::individualScene()
 
     const FunctionEntry& row = lv().at(demoRows);
     QCOMPARE(row.kind, int(FunctionEntry::GroupScene));
-    QCOMPARE(row.groups, groups);
+    QCOMPARE(row.groups, QStringList{groups});
     QCOMPARE(row.alias, alias);
     QVERIFY(items().contains(itemLine));
 }
@@ -783,7 +783,7 @@ void FunctionEditorTest::groupEditorChangesReachTheEditor()
     QCOMPARE(listed, QStringList({u"Erdgeschoss"_s, u"Obergeschoss"_s, u"Aussen"_s, u"Keller"_s}));
     QCOMPARE(checked, QStringList({u"Erdgeschoss"_s, u"Obergeschoss"_s, u"Aussen"_s}));
     QCOMPARE(scenes, listed);
-    QCOMPARE(lv().at(terrasse).groups, u"Erdgeschoss, Aussen"_s);
+    QCOMPARE(lv().at(terrasse).groups, (QStringList{u"Erdgeschoss"_s, u"Aussen"_s}));
     QVERIFY(items().contains(u"Group Aussen\r\nGroup Keller\r\n"_s));
     QVERIFY(items().contains(u"\"Terrasse\" <light> (Erdgeschoss, Aussen)"_s));
 }
@@ -803,7 +803,7 @@ void FunctionEditorTest::sceneKeepsItsGroupAcrossTheGroupEditor()
         QCOMPARE(choice(u"scene"_s)->currentText(), u"Erdgeschoss"_s);
         button(u"save"_s)->click();
     });
-    QCOMPARE(lv().at(erdgeschossScene).groups, u"Erdgeschoss"_s);
+    QCOMPARE(lv().at(erdgeschossScene).groups, QStringList{u"Erdgeschoss"_s});
 }
 
 // A group apart from another only in letter case is a group of its own, offered at once.
@@ -824,7 +824,7 @@ void FunctionEditorTest::groupEditorAddsACaseVariant()
     });
     QVERIFY(entries.contains(u"Erdgeschoss"_s));
     QVERIFY(entries.contains(u"erdgeschoss"_s));
-    QVERIFY(lv().at(terrasse).groups.split(u", "_s).contains(u"erdgeschoss"_s));
+    QVERIFY(lv().at(terrasse).groups.contains(u"erdgeschoss"_s));
 }
 
 void FunctionEditorTest::leavingWithoutSavingChangesNothing_data()
@@ -944,7 +944,7 @@ void FunctionEditorTest::sessionLeavesWhatTheGeneratorWrites()
     });
     QVERIFY(m_prompts.shown.size() == 1 && m_prompts.allAnswered());
     QCOMPARE(lv().count(), demoRows + 1);
-    QCOMPARE(lv().at(0).groups, u"Erdgeschoss, Aussen"_s);
+    QCOMPARE(lv().at(0).groups, (QStringList{u"Erdgeschoss"_s, u"Aussen"_s}));
 
     QTemporaryDir other;
     QVERIFY(other.isValid());

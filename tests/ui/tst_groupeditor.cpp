@@ -43,7 +43,7 @@ QStringList groupsTexts(const FunctionList& lv)
 {
     QStringList result;
     for (const FunctionEntry& entry : lv.entries())
-        result << entry.groups;
+        result << entry.groups.join(FunctionEntry::GroupSeparator);
     return result;
 }
 
@@ -140,7 +140,7 @@ void GroupEditorTest::addRow(FunctionEntry::Kind kind, const QString& label, con
     const QString prefix = Vocabulary::aliasPrefix(kind, reverse).toString();
     lv().append(FunctionEntry{.label = label,
                               .address = address,
-                              .groups = groups,
+                              .groups = groupNamesOf(groups),
                               .alias = prefix + QString::number(lv().count() + 1),
                               .kind = kind,
                               .voice = FunctionEntry::Voice::On,

@@ -643,7 +643,7 @@ void MainWindowTest::csvExportReadsBackAsWritten()
     for (const QString& label : labels)
         rows << FunctionEntry{.label = label,
                               .address = QStringLiteral("01.13"),
-                              .groups = QStringLiteral("Erdgeschoss"),
+                              .groups = {QStringLiteral("Erdgeschoss")},
                               .alias = QStringLiteral("DIMMER_1"),
                               .kind = FunctionEntry::Dimmer};
     w().items().setEntries(rows);
