@@ -10,9 +10,9 @@
 #include "model/safefile.h"
 #include "model/textencoding.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QStringMatcher>
 
 #include <array>
@@ -226,6 +226,45 @@ void decodeMqtt(QStringView binding, BusValues& v)
     v.address = BusAddress::storedForm(where, v.kind).text;
 }
 
+// Reads device to its end and hands its bytes to use a block of whole lines at a time (the last
+// block may end without a line break). A block ends after a line feed, which no UTF-8 sequence
+// contains, so block by block gives the characters and the lines that the whole file gives; a line
+// break's CR and LF are never apart. False when the device fails to read.
+bool readLineBlocks(QIODevice& device, const std::function<void(const QByteArray&)>& use)
+{
+    constexpr qsizetype BlockSize = 1024 * 1024;
+    QByteArray block;
+    for (;;) {
+        const qsizetype kept = block.size();
+        block.resize(kept + BlockSize);
+        const qint64 got = device.read(block.data() + kept, BlockSize);
+        if (got < 0)
+            return false;
+        block.resize(kept + got);
+        // Only the bytes just read are searched: a long line is not searched again and again.
+        const qsizetype newline = QByteArrayView(block).sliced(kept).lastIndexOf('\n');
+        const qsizetype cut = got == 0 ? block.size() : newline < 0 ? 0 : kept + newline + 1;
+        if (cut > 0) {
+            use(block.first(cut));
+            block.remove(0, cut);
+        }
+        if (got == 0)
+            return true;
+    }
+}
+
+QStringList groupsOf(QStringView text, NameTable<QStringList>* groupLists)
+{
+    if (text.isEmpty())
+        return {};
+    if (!groupLists)
+        return groupNamesOf(text);
+    auto known = groupLists->find(text);
+    if (known == groupLists->end())
+        known = groupLists->emplace(text.toString(), groupNamesOf(text)).first;
+    return known->second;
+}
+
 void decodeBticino(QStringView binding, QStringView icon, BusValues& v)
 {
     // Searched for in every line; the matcher prepares its search once.
@@ -290,7 +329,10 @@ FileErrors OpenHabGenerator::loadFiles(FunctionList& functions, LoadMode mode)
     groupLabels.clear();
     // The rows are handed to the list at once: a list shown in a view would otherwise announce
     // every single row.
-    ItemsContent items = parseItems(readBytes(projectFile(ItemsFile)));
+    QFile itemsFile(projectFile(ItemsFile));
+    if (!itemsFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw FileReadError(QDir::toNativeSeparators(itemsFile.fileName()), itemsFile.errorString());
+    ItemsContent items = parseItems(itemsFile, itemsFile.fileName());
     groupNames = std::move(items.groups);
     groupLabels = std::move(items.groupLabels);
     functions.setGroupLabels(groupLabels);
@@ -310,6 +352,14 @@ FileErrors OpenHabGenerator::loadFiles(FunctionList& functions, LoadMode mode)
 
 OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& bytes) const
 {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return parseItems(buffer, QString());
+}
+
+OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(QIODevice& device, const QString& fileName) const
+{
     static const struct
     {
         QString word;
@@ -321,19 +371,8 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
     };
     static const QString groupWord = u"Group "_s;
     ItemsContent items;
-    // Judged on the bytes: once decoded, a replacement character that the file holds and one that
-    // stands for a foreign byte look the same.
-    items.report.notUtf8Line = TextEncoding::firstNonUtf8Line(bytes);
-    items.rows.reserve(bytes.count('\n') + 1);
     QList<CompanionLine> companions;
-    // Many functions belong to the same groups: their rows share one list.
-    QSet<QStringList> groupLists;
-    const auto shareGroups = [&groupLists](FunctionEntry& row) {
-        if (row.groups.isEmpty())
-            return;
-        const auto known = groupLists.constFind(row.groups);
-        row.groups = known != groupLists.cend() ? *known : *groupLists.insert(row.groups);
-    };
+    GroupLists groupLists;
     const auto readLine = [&](QStringView line) {
         if (line.startsWith(groupWord)) {
             GroupNaming group = readGroupItemLine(line.sliced(groupWord.size()));
@@ -346,33 +385,33 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
         bool taken = line.trimmed().isEmpty() || line == ItemsGroupsHeading || line == ItemsFunctionsHeading;
         for (const auto& type : typeWords) {
             if (line.startsWith(type.word)) {
-                const qsizetype before = items.rows.size();
-                taken = parseItemLine(line, type.word.size() - 1, items.rows, companions, type.kind);
-                if (items.rows.size() > before)
-                    shareGroups(items.rows.last());
+                taken =
+                    parseItemLine(line, type.word.size() - 1, items.rows, companions, type.kind, groupLists);
                 break;
             }
         }
         if (!taken)
             ++items.report.droppedLines;
     };
-    // The text is decoded a block of whole lines at a time, so that a large file is not held a
-    // second time, decoded, beside its bytes and its rows. A block ends after a line feed, which no
-    // UTF-8 sequence contains: block by block gives the characters that the whole file gives.
-    constexpr qsizetype BlockSize = 1024 * 1024;
-    for (qsizetype start = 0; start < bytes.size();) {
-        qsizetype end =
-            start + BlockSize >= bytes.size() ? bytes.size() : bytes.lastIndexOf('\n', start + BlockSize);
-        if (end < start)
-            end = bytes.indexOf('\n', start + BlockSize);
-        end = end < 0 || end >= bytes.size() ? bytes.size() : end + 1;
-        const QByteArray block = QByteArray::fromRawData(bytes.constData() + start, end - start);
+    qsizetype linesBefore = 0;
+    bool first = true;
+    const auto readBlock = [&](const QByteArray& block) {
+        // Judged on the bytes: once decoded, a replacement character that the file holds and one
+        // that stands for a foreign byte look the same.
+        if (!items.report.notUtf8Line) {
+            if (const std::optional<qsizetype> line = TextEncoding::firstNonUtf8Line(block))
+                items.report.notUtf8Line = linesBefore + *line;
+        }
         // Only the file's first character can be its byte-order mark.
-        const QString text = start == 0 ? decodedText(block) : QString::fromUtf8(block);
-        for (const QStringView line : lineViews(text))
+        const QString text = first ? decodedText(block) : QString::fromUtf8(block);
+        first = false;
+        const QList<QStringView> lines = lineViews(text);
+        for (const QStringView line : lines)
             readLine(line);
-        start = end;
-    }
+        linesBefore += lines.size();
+    };
+    if (!readLineBlocks(device, readBlock))
+        throw FileReadError(QDir::toNativeSeparators(fileName), device.errorString());
     items.report.droppedLines += applyCompanionLines(items.rows, companions);
     // A blind whose own line carries the tags is moved by voice without naming the assistant; a
     // save gives it Alexa's companion, so it is read as the save will write it.
@@ -383,7 +422,8 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(const QByteArray& by
     return items;
 }
 
-std::optional<FunctionEntry> OpenHabGenerator::readRow(QStringView text, FunctionEntry::Kind typeKind)
+std::optional<FunctionEntry> OpenHabGenerator::readRow(QStringView text, FunctionEntry::Kind typeKind,
+                                                       GroupLists* groupLists)
 {
     const ScannedLine line = scanItemLine(text);
     BusValues v;
@@ -401,7 +441,7 @@ std::optional<FunctionEntry> OpenHabGenerator::readRow(QStringView text, Functio
     const FunctionEntry entry{
         .label = label,
         .address = v.address,
-        .groups = groupNamesOf(line.groups.view()),
+        .groups = groupsOf(line.groups.view(), groupLists),
         .alias = name,
         .key = v.key,
         .kind = v.kind,
@@ -438,11 +478,12 @@ std::optional<FunctionEntry> OpenHabGenerator::settledRow(const FunctionEntry& r
 }
 
 bool OpenHabGenerator::parseItemLine(QStringView line, qsizetype typeLength, QList<FunctionEntry>& rows,
-                                     QList<CompanionLine>& companions, FunctionEntry::Kind typeKind) const
+                                     QList<CompanionLine>& companions, FunctionEntry::Kind typeKind,
+                                     GroupLists& groupLists) const
 {
     // The text keeps the blank after the type word.
     const QStringView text = line.sliced(typeLength);
-    if (const std::optional<FunctionEntry> row = readRow(text, typeKind)) {
+    if (const std::optional<FunctionEntry> row = readRow(text, typeKind, &groupLists)) {
         const std::optional<FunctionEntry> settled = settledRow(*row, line);
         if (settled)
             rows.append(*settled);

@@ -4,9 +4,11 @@
 #include "model/fileerror.h"
 #include "model/functionentry.h"
 #include "model/groupnames.h"
+#include "nametable.h"
 
 #include <functional>
 #include <optional>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -142,6 +144,9 @@ public:
         ItemsFileReport report;
     };
     ItemsContent parseItems(const QByteArray& bytes) const;
+    // The same, read from device a block of whole lines at a time, so that a large file is never
+    // held whole. Throws FileReadError naming fileName when the device fails to read.
+    ItemsContent parseItems(QIODevice& device, const QString& fileName) const;
     // The files saveItems writes for rows and the project's groups (file name, lines), without
     // writing them.
     QList<std::pair<QString, GeneratedText>> itemFiles(const QList<FunctionEntry>& rows) const;
@@ -160,11 +165,16 @@ private:
     };
     // Reads one item line whose type word (of typeKind) is typeLength characters long. False when
     // the line gave neither a row nor a companion line.
+    // The group names of the groups texts read so far: most functions share their groups with
+    // others, and rows of equal texts share one list.
+    using GroupLists = NameTable<QStringList>;
     bool parseItemLine(QStringView line, qsizetype typeLength, QList<FunctionEntry>& rows,
-                       QList<CompanionLine>& companions, FunctionEntry::Kind typeKind) const;
+                       QList<CompanionLine>& companions, FunctionEntry::Kind typeKind,
+                       GroupLists& groupLists) const;
     // The row an item line gives, from the blank after its type word on; nothing for a line that
     // holds no function (a companion line among them).
-    static std::optional<FunctionEntry> readRow(QStringView text, FunctionEntry::Kind typeKind);
+    static std::optional<FunctionEntry> readRow(QStringView text, FunctionEntry::Kind typeKind,
+                                                GroupLists* groupLists = nullptr);
     // The row as a save and a load give it back, so that loading what a save wrote gives the same
     // list again. Most rows are read back as they are; some are written otherwise than the file
     // had them (a one-digit CEN key gets its leading "0"), and then the row is the one read back.

@@ -5,6 +5,7 @@
 #include "openhab/openhabgenerator.h"
 #include "programfolder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void whatASaveWouldLose();
     void largeFileReadsAsItsLines_data();
     void largeFileReadsAsItsLines();
+    void readFailureIsNoShorterList();
 
 private:
     // Makes a new project from the templates, as project creation does, and opens it for loading.
@@ -550,6 +552,41 @@ void TstLoader::largeFileReadsAsItsLines()
     QCOMPARE(read.rows.size(), rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
         QVERIFY2(read.rows.at(i) == rows.at(i), qPrintable(describe(read.rows.at(i))));
+
+    // A foreign byte far into the file is reported on its own line.
+    const qsizetype foreign = bytes.lastIndexOf("SWITCH_") + 3;
+    bytes[foreign] = '\xfc';
+    const qsizetype line = bytes.first(foreign).count(lineEnd) + 1;
+    QCOMPARE(m_openHab.parseItems(bytes).report.notUtf8Line.value_or(0), line);
+}
+
+// A file that stops reading part of the way must not open as the shorter list that the next save
+// would write.
+void TstLoader::readFailureIsNoShorterList()
+{
+    // Gives the first bytes of the file, then fails as a disk with a bad sector does.
+    class FailingDevice : public QBuffer
+    {
+    public:
+        using QBuffer::QBuffer;
+
+    protected:
+        qint64 readData(char* data, qint64 size) override
+        {
+            if (pos() >= 100)
+                return -1;
+            return QBuffer::readData(data, std::min(size, 100 - pos()));
+        }
+    };
+    QByteArray bytes = itemsHeader;
+    for (int i = 1; i <= 20; ++i)
+        bytes +=
+            u"Switch SWITCH_%1 \"Licht\" <light> {bticino=\"if=webserver;who=1;what=0;where=0112\"}\r\n"_s
+                .arg(i)
+                .toUtf8();
+    FailingDevice device(&bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    QVERIFY_THROWS_EXCEPTION(FileReadError, m_openHab.parseItems(device, u"items"_s));
 }
 
 #include "tst_loader.moc"
