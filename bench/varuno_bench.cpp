@@ -17,7 +17,9 @@
 //   take time in proportion to the groups and functions;
 // - the peak memory of the process so far (ru_maxrss), and the peak memory of one send and one
 //   receive beyond what the process held before (the kernel's high-water mark, reset before each),
-//   against the bound of three times the largest value plus 100 MiB.
+//   against the bound of three times the largest value plus 100 MiB;
+// - the peak memory of opening a large project, per function, in a process of its own (the bench's
+//   own heap would hide it), against a target of 400 bytes.
 //
 // Each time is the best of several runs, the program's runs taking turns with their baseline's so
 // that both meet the same load of the machine. Run it from a Release build:
@@ -72,6 +74,7 @@ constexpr double GrowthTarget = 1.5;
 constexpr double MemoryFactor = 3.0;
 constexpr double MemoryAllowanceMiB = 100.0;
 constexpr double CheckTargetMs = 1000;
+constexpr double LoadMemoryTarget = 400;
 // The functions beside the many groups of the check's project.
 constexpr int CheckFunctions = 1000;
 
@@ -457,6 +460,9 @@ public:
     // The check of a project with groups groups (in use by its functions) and CheckFunctions
     // functions, in milliseconds; the project is saved first, as the check reads its items file.
     double MeasureCheck(int groups);
+    // The peak memory of opening a project of count functions, in bytes per function, measured by
+    // this program run with --load-peak.
+    double MeasureLoadMemory(int count);
 
 private:
     // Receives the gateway's files into the empty project folder below the bench's folder.
@@ -591,7 +597,7 @@ double Bench::MeasureCheck(int groups)
     // Every function in some of the many groups, so that the membership checks meet them all.
     for (int i = 0; i < rows.size(); ++i) {
         if (rows.at(i).kind != FunctionEntry::GroupScene)
-            rows[i].groups += u", Gruppe%1"_s.arg(1 + i * (groups / CheckFunctions));
+            rows[i].groups << u"Gruppe%1"_s.arg(1 + i * (groups / CheckFunctions));
     }
     if (!m_openHab.saveItems(rows).isEmpty())
         fail(u"SaveItems failed"_s);
@@ -603,6 +609,36 @@ double Bench::MeasureCheck(int groups)
     });
     std::fprintf(stderr, "the check found %lld problems\n", static_cast<long long>(problems.size()));
     return ms;
+}
+
+double Bench::MeasureLoadMemory(int count)
+{
+    if (!m_openHab.saveItems(generateProject(count, m_openHab)).isEmpty())
+        fail(u"SaveItems failed"_s);
+    QProcess load;
+    load.start(QCoreApplication::applicationFilePath(),
+               {u"--load-peak"_s, m_openHab.projectPath, u"--dir"_s, m_folder});
+    bool ok = load.waitForFinished(-1) && load.exitCode() == 0;
+    const double bytes = load.readAllStandardOutput().trimmed().toDouble(&ok);
+    if (!ok)
+        fail(u"the load's own process failed: "_s + QString::fromLocal8Bit(load.readAllStandardError()));
+    return bytes;
+}
+
+// The peak memory of opening the project in projectPath beyond what the process held before, in
+// bytes per function, printed alone.
+void printLoadPeak(const QString& folder, const QString& projectPath)
+{
+    const QString configDir = folder + u"/config/"_s;
+    Language language(configDir);
+    language.loadLanguage(u"Deutsch"_s);
+    OpenHabGenerator openHab(language, configDir);
+    openHab.projectPath = projectPath;
+    FunctionList list;
+    const double peakMiB = peakOfMiB([&] { openHab.loadFiles(list); });
+    if (list.count() == 0)
+        fail(u"no functions in "_s + projectPath);
+    std::printf("%.1f\n", peakMiB * 1024 * 1024 / double(list.count()));
 }
 
 QString verdict(bool met)
@@ -757,13 +793,25 @@ int main(int argc, char* argv[])
     const QCommandLineOption largeOption(
         u"large"_s, u"Size in MiB of the single large value sent and received; 0 leaves it out."_s, u"MIB"_s,
         u"100"_s);
+    const QCommandLineOption memoryOption(u"memory-functions"_s,
+                                          u"Functions of the project whose load memory is measured."_s,
+                                          u"COUNT"_s, u"200000"_s);
+    const QCommandLineOption loadPeakOption(
+        u"load-peak"_s, u"Only print the peak memory per function of loading the project in FOLDER."_s,
+        u"FOLDER"_s);
     const QCommandLineOption checkOption(u"check-groups"_s, u"Groups of the project check's project."_s,
                                          u"COUNT"_s, u"200000"_s);
     parser.addOption(largeOption);
     parser.addOption(checkOption);
+    parser.addOption(memoryOption);
+    parser.addOption(loadPeakOption);
     parser.addOption(sizesOption);
     parser.addOption(dirOption);
     parser.process(app);
+    if (parser.isSet(loadPeakOption)) {
+        printLoadPeak(parser.value(dirOption), parser.value(loadPeakOption));
+        return 0;
+    }
 
     QList<int> sizes;
     for (const QString& size : parser.value(sizesOption).split(u',')) {
@@ -803,6 +851,14 @@ int main(int argc, char* argv[])
         const double checkMs = bench.MeasureCheck(checkGroups);
         std::printf("  check of %d groups and %d functions: %.0f ms, at most %.0f ms: %s\n", checkGroups,
                     CheckFunctions, checkMs, CheckTargetMs, qPrintable(verdict(checkMs <= CheckTargetMs)));
+        const int memoryFunctions = parser.value(memoryOption).toInt(&ok);
+        if (!ok || memoryFunctions <= 0)
+            fail(u"not a number of functions: "_s + parser.value(memoryOption));
+        std::fprintf(stderr, "measuring the load memory of %d functions...\n", memoryFunctions);
+        const double perFunction = bench.MeasureLoadMemory(memoryFunctions);
+        std::printf("  load of %d functions: peak %.0f bytes per function, at most %.0f: %s\n",
+                    memoryFunctions, perFunction, LoadMemoryTarget,
+                    qPrintable(verdict(perFunction <= LoadMemoryTarget)));
     }
     return 0;
 }
