@@ -163,11 +163,11 @@ private:
         FunctionEntry::Voice voice = FunctionEntry::Voice::None;
         qsizetype rowsBefore = 0;
     };
-    // Reads one item line whose type word (of typeKind) is typeLength characters long. False when
-    // the line gave neither a row nor a companion line.
     // The group names of the groups texts read so far: most functions share their groups with
     // others, and rows of equal texts share one list.
     using GroupLists = NameTable<QStringList>;
+    // Reads one item line whose type word (of typeKind) is typeLength characters long. False when
+    // the line gave neither a row nor a companion line.
     bool parseItemLine(QStringView line, qsizetype typeLength, QList<FunctionEntry>& rows,
                        QList<CompanionLine>& companions, FunctionEntry::Kind typeKind,
                        GroupLists& groupLists) const;
