@@ -82,10 +82,10 @@ OpenHabGenerator::ItemLines OpenHabGenerator::buildItemLine(const FunctionEntry&
     const bool hasBinding = v.kind != FunctionEntry::GroupScene;
     const QString binding = hasBinding ? buildBinding(v.kind, v.address, v.key, v.bus, v.cen) : QString();
     ItemLines lines;
-    // One expression, so that the line is allocated once; a part the function lacks is empty.
     // Most functions are in one group, whose name needs no copy.
     const QString groups =
         v.groups.size() == 1 ? v.groups.constFirst() : v.groups.join(FunctionEntry::GroupSeparator);
+    // One expression, so that the line is allocated once; a part the function lacks is empty.
     lines.line = QStringView(kind.type) % u' ' % v.alias % u" \"" % v.label % u"\" <" % kind.icon % u'>' %
                  (hasGroups ? u" (" : u"") % groups % (hasGroups ? u")" : u"") % (tagged ? u" [\"" : u"") %
                  (tagged ? kind.tag : u"") % (tagged ? u"\"]" : u"") % (hasBinding ? u" {" : u"") % binding %
