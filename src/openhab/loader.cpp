@@ -404,8 +404,15 @@ OpenHabGenerator::ItemsContent OpenHabGenerator::parseItems(QIODevice& device, c
         }
         // Only the file's first character can be its byte-order mark.
         const QString text = first ? decodedText(block) : QString::fromUtf8(block);
-        first = false;
         const QList<QStringView> lines = lineViews(text);
+        // The rest of the file holds about as many lines for its size as its first block. Rows are
+        // longer than a few bytes, so a file of short (say empty) lines reserves no more than one
+        // row per ShortRowLine bytes; more rows simply grow the list.
+        constexpr qint64 ShortRowLine = 32;
+        if (first && !block.isEmpty())
+            items.rows.reserve(
+                std::min(lines.size() * device.size() / block.size(), device.size() / ShortRowLine) + 1);
+        first = false;
         for (const QStringView line : lines)
             readLine(line);
         linesBefore += lines.size();
