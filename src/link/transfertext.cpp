@@ -1,9 +1,9 @@
 #include "transfertext.h"
 
 #include "model/safefile.h"
+#include "openhab/openhabgenerator.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -77,12 +77,7 @@ qsizetype appendValidUtf8(QByteArray& out, QByteArrayView bytes, bool final = tr
 
 QByteArray readTransferText(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileReadError(QDir::toNativeSeparators(fileName), file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileReadError(QDir::toNativeSeparators(fileName), file.errorString());
+    const QByteArray bytes = OpenHabGenerator::readBytes(fileName);
 
     QByteArrayView rest(bytes);
     if (rest.startsWith("\xEF\xBB\xBF"))

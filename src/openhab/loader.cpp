@@ -330,8 +330,7 @@ FileErrors OpenHabGenerator::loadFiles(FunctionList& functions, LoadMode mode)
     // The rows are handed to the list at once: a list shown in a view would otherwise announce
     // every single row.
     QFile itemsFile(projectFile(ItemsFile));
-    if (!itemsFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw FileReadError(QDir::toNativeSeparators(itemsFile.fileName()), itemsFile.errorString());
+    openToRead(itemsFile);
     ItemsContent items = parseItems(itemsFile, itemsFile.fileName());
     groupNames = std::move(items.groups);
     groupLabels = std::move(items.groupLabels);

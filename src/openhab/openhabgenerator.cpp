@@ -24,9 +24,18 @@ QStringList OpenHabGenerator::readFile(const QString& filename, bool keyValues)
 QByteArray OpenHabGenerator::readBytes(const QString& filename)
 {
     QFile file(filename);
-    if (!file.open(QIODevice::ReadOnly))
+    openToRead(file);
+    // A read that fails part of the way gives what came before it, which is not the file.
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
         throw FileReadError(QDir::toNativeSeparators(filename), file.errorString());
-    return file.readAll();
+    return bytes;
+}
+
+void OpenHabGenerator::openToRead(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw FileReadError(QDir::toNativeSeparators(file.fileName()), file.errorString());
 }
 
 QString OpenHabGenerator::decodedText(const QByteArray& bytes)

@@ -15,6 +15,7 @@
 #include <utility>
 
 class FunctionList;
+class QFile;
 class Language;
 class SafeFile;
 
@@ -82,6 +83,8 @@ public:
     static QStringList readFile(const QString& filename, bool keyValues);
     // A whole file's bytes; throws FileReadError when it cannot be read.
     static QByteArray readBytes(const QString& filename);
+    // Opens file for reading; throws FileReadError when it cannot.
+    static void openToRead(QFile& file);
     // readFile's lines, from bytes already read.
     static QStringList textLines(const QByteArray& bytes, bool keyValueOnly);
     // The text of a file's bytes as readFile reads it: UTF-8 without the byte-order mark.

@@ -368,12 +368,14 @@ void TstLoader::mqttTemplateCopiedOnlyWhenMissing()
 void TstLoader::unreadableFile_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("asFolder");
+    // What stands in the file's place: nothing, a folder, or a file that fails when it is read
+    // (the process's own memory from its start, which no process may read).
+    QTest::addColumn<QString>("what");
     // How many of the steps settings, uuid, secret and lists took effect before the failure.
     QTest::addColumn<int>("stepsDone");
-    for (const bool asFolder : {false, true}) {
-        const auto row = [asFolder](const char* name, const QString& file, int steps) {
-            QTest::addRow("%s %s", name, asFolder ? "is a folder" : "missing") << file << asFolder << steps;
+    for (const char* what : {"missing", "is a folder", "fails to read"}) {
+        const auto row = [what](const char* name, const QString& file, int steps) {
+            QTest::addRow("%s %s", name, what) << file << QString::fromLatin1(what) << steps;
         };
         row("bticino.cfg", u"bticino.cfg"_s, 0);
         row("uuid", u"uuid"_s, 1);
@@ -385,7 +387,7 @@ void TstLoader::unreadableFile_data()
 void TstLoader::unreadableFile()
 {
     QFETCH(QString, name);
-    QFETCH(bool, asFolder);
+    QFETCH(QString, what);
     QFETCH(int, stepsDone);
 
     write(m_openHab.CfgFile, lines({u"#hmac=true"_s, u"webserver.host=new"_s}));
@@ -394,8 +396,10 @@ void TstLoader::unreadableFile()
     write(m_openHab.ItemsFile, itemsHeader + lines({uR"(Switch SWITCH_1 "Neu" )"_s + bticino.arg(u"0112")}));
     QVERIFY(QFile::remove(file(m_openHab.MqttFile)));
     QVERIFY(QFile::remove(file(name)));
-    if (asFolder)
+    if (what == u"is a folder")
         QVERIFY(QDir().mkdir(file(name)));
+    else if (what == u"fails to read")
+        QVERIFY(QFile::link(u"/proc/self/mem"_s, file(name)));
 
     m_openHab.serverIP = m_openHab.uuid = m_openHab.secret = u"old"_s;
     m_openHab.hmac = false;
