@@ -15,7 +15,7 @@ class BusDiscovery;
 class BusTest;
 class ConnectWait;
 class MainWindow;
-struct Program;
+class Program;
 enum class BusError;
 
 // Tests one function of the list as it is stored, as openHAB switches it, and shows the result.

@@ -13,7 +13,7 @@ class FunctionEditor;
 struct FunctionEntry;
 struct BusDevice;
 struct BusServer;
-struct Program;
+class Program;
 enum class BusError;
 
 // The function editor's bus tools: "Testen" switches the function as it is typed, "Adresse

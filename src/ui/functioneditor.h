@@ -20,7 +20,7 @@ class ToggleSwitch;
 class FunctionBusTools;
 
 struct BusDevice;
-struct Program;
+class Program;
 
 // The function editor: creates a new function of the open project or changes one. Saving writes
 // the row into the function list, gives every row its alias by position and rewrites the

@@ -14,7 +14,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-struct Program;
+class Program;
 
 // The group editor: adds, renames and deletes the project's groups. It works on a copy of the
 // function list's rows, so that a rename or delete can follow every membership and still be

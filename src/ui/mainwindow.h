@@ -22,7 +22,7 @@ class ToggleSwitch;
 class BusMenu;
 class Workspace;
 
-struct Program;
+class Program;
 
 // The main window: the project list and the open project's function list, and the start of every
 // action. It owns the function list and the workspace (folders, settings.ini, projects); closing

@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class ToggleSwitch;
 
-struct Program;
+class Program;
 
 // The project dialog: a new project's name, serial and sitemap layout, or the open project's. It
 // writes nothing itself: in new mode it hands back the input (the main window creates the project),

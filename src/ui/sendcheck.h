@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+class Program;
 
 // The check before a send: the project check runs over the open project as its files are on disk,
 // which is what a send delivers, loaded as opening it would load it. Its findings are listed and

@@ -12,7 +12,7 @@ class QPushButton;
 class QUrl;
 class ToggleSwitch;
 
-struct Program;
+class Program;
 
 // The server settings dialog of the open project: the bus server openHAB talks to, the automatic
 // bus time, and the project's cloud identity and HomeKit PIN. Every value shown belongs to the

@@ -15,7 +15,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-struct Program;
+class Program;
 
 // The transfer dialog: sends the open project to the gateway or receives it back. It holds the
 // gateway's address (remembered per project, typed, or found by the lookup), runs the transfer on
