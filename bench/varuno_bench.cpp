@@ -618,9 +618,11 @@ double Bench::MeasureLoadMemory(int count)
     QProcess load;
     load.start(QCoreApplication::applicationFilePath(),
                {u"--load-peak"_s, m_openHab.projectPath, u"--dir"_s, m_folder});
-    bool ok = load.waitForFinished(-1) && load.exitCode() == 0;
-    const double bytes = load.readAllStandardOutput().trimmed().toDouble(&ok);
-    if (!ok)
+    const bool finished =
+        load.waitForFinished(-1) && load.exitStatus() == QProcess::NormalExit && load.exitCode() == 0;
+    bool number = false;
+    const double bytes = load.readAllStandardOutput().trimmed().toDouble(&number);
+    if (!finished || !number)
         fail(u"the load's own process failed: "_s + QString::fromLocal8Bit(load.readAllStandardError()));
     return bytes;
 }
