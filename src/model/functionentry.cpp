@@ -2,18 +2,22 @@
 
 #include <algorithm>
 
-FunctionEntry FunctionEntry::normalized() const
+FunctionEntry FunctionEntry::normalized() const&
 {
-    FunctionEntry row = *this;
-    row.label = storedLabel(label);
-    row.bus = std::max(bus, 0);
+    return FunctionEntry(*this).normalized();
+}
+
+FunctionEntry FunctionEntry::normalized() &&
+{
+    label = storedLabel(label);
+    bus = std::max(bus, 0);
     const bool keyed = kind == ScenarioModule || (kind == CenScene && cen >= 0 && cen <= 2);
     if (!keyed)
-        row.key.clear();
+        key.clear();
     if (kind != CenScene || !keyed)
-        row.cen = 0;
-    row.reverse = kind == GroupScene && reverse;
-    return row;
+        cen = 0;
+    reverse = kind == GroupScene && reverse;
+    return std::move(*this);
 }
 
 QString FunctionEntry::storedLabel(const QString& label)

@@ -59,7 +59,8 @@ struct FunctionEntry
     // temperature format, no local bus below 1, a key and CEN variant only on the kinds that have
     // them (a CEN scene of an unknown variant has neither), and reversing only on an individual
     // scene.
-    FunctionEntry normalized() const;
+    FunctionEntry normalized() const&;
+    FunctionEntry normalized() &&;
     // A label as it is kept: without the sitemap's temperature format " %.1f C", removed until none
     // is left, since removing one can join its neighbours into another. A label that this empties
     // is no label.

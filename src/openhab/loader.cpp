@@ -440,12 +440,11 @@ std::optional<FunctionEntry> OpenHabGenerator::readRow(QStringView text, Functio
         decodeBticino(line.binding.view(), line.icon.view(), v);
 
     const QString name = line.name.toString();
-    const QString label = line.label.toString();
-    if ((v.address.isEmpty() && v.kind != FunctionEntry::GroupScene) ||
-        FunctionEntry::storedLabel(label).isEmpty() || name.isEmpty() || isCompanionName(name))
+    if ((v.address.isEmpty() && v.kind != FunctionEntry::GroupScene) || name.isEmpty() ||
+        isCompanionName(name))
         return std::nullopt;
-    const FunctionEntry entry{
-        .label = label,
+    FunctionEntry entry{
+        .label = line.label.toString(),
         .address = v.address,
         .groups = groupsOf(line.groups.view(), groupLists),
         .alias = name,
@@ -456,12 +455,15 @@ std::optional<FunctionEntry> OpenHabGenerator::readRow(QStringView text, Functio
         .voice = line.tags.isEmpty() ? FunctionEntry::Voice::None : FunctionEntry::Voice::On,
         .reverse = name.startsWith(Vocabulary::ReversingScenePrefix),
     };
-    return entry.normalized();
+    entry = std::move(entry).normalized();
+    if (entry.label.isEmpty())
+        return std::nullopt;
+    return entry;
 }
 
-std::optional<FunctionEntry> OpenHabGenerator::settledRow(const FunctionEntry& row, QStringView line) const
+std::optional<FunctionEntry> OpenHabGenerator::settledRow(FunctionEntry row, QStringView line) const
 {
-    FunctionEntry current = row;
+    FunctionEntry current = std::move(row);
     QString written = buildItemLine(current).line;
     // A line as the program writes it reads back as it is: nothing more to ask.
     if (written == line)
@@ -477,7 +479,7 @@ std::optional<FunctionEntry> OpenHabGenerator::settledRow(const FunctionEntry& r
             again->voice = current.voice;
         if (*again == current)
             return current;
-        current = *again;
+        current = std::move(*again);
         written = buildItemLine(current).line;
     }
     return std::nullopt;
@@ -489,10 +491,10 @@ bool OpenHabGenerator::parseItemLine(QStringView line, qsizetype typeLength, QLi
 {
     // The text keeps the blank after the type word.
     const QStringView text = line.sliced(typeLength);
-    if (const std::optional<FunctionEntry> row = readRow(text, typeKind, &groupLists)) {
-        const std::optional<FunctionEntry> settled = settledRow(*row, line);
+    if (std::optional<FunctionEntry> row = readRow(text, typeKind, &groupLists)) {
+        std::optional<FunctionEntry> settled = settledRow(std::move(*row), line);
         if (settled)
-            rows.append(*settled);
+            rows.append(std::move(*settled));
         return settled.has_value();
     }
     const ScannedLine scanned = scanItemLine(text);

@@ -183,7 +183,7 @@ private:
     // had them (a one-digit CEN key gets its leading "0"), and then the row is the one read back.
     // A row that a save would change again at every round (an address such as "03,,," that the
     // bus form cannot hold) has no such form: nothing, and its line is dropped.
-    std::optional<FunctionEntry> settledRow(const FunctionEntry& row, QStringView line) const;
+    std::optional<FunctionEntry> settledRow(FunctionEntry row, QStringView line) const;
     // Returns how many companion lines marked no row.
     static qsizetype applyCompanionLines(QList<FunctionEntry>& rows, const QList<CompanionLine>& companions);
 
