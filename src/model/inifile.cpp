@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
@@ -22,13 +23,22 @@ std::optional<FileError> IniFile::setValueAsGiven(const QString& section, const 
 
 std::optional<FileError> IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
-    IniText text = read();
-    std::optional<QString> failure;
+    const auto failed = [&](const QString& reason) {
+        return FileError{QDir::toNativeSeparators(m_fileName), reason};
+    };
+    // A file that is there but cannot be read is not rewritten from the one value: every other
+    // setting in it would be lost.
+    QByteArray old;
+    const bool exists = QFileInfo::exists(m_fileName);
+    if (exists) {
+        if (const std::optional<QString> failure = readWholeFile(m_fileName, old))
+            return failed(*failure);
+    }
+    IniText text(old);
     if (!text.setValue(section, key, value))
-        failure = QStringLiteral("Invalid INI entry");
-    else
-        failure = writeWholeFile(m_fileName, text.toBytes());
-    if (failure)
-        return FileError{QDir::toNativeSeparators(m_fileName), *failure};
+        return failed(QStringLiteral("Invalid INI entry"));
+    const QByteArray updated = text.toBytes();
+    if (const std::optional<QString> failure = writeWholeFile(m_fileName, updated))
+        return failed(*failure);
     return std::nullopt;
 }

@@ -172,3 +172,14 @@ std::optional<QString> writeWholeFile(const QString& fileName, QByteArrayView by
         return file.errorString();
     return std::nullopt;
 }
+
+std::optional<QString> readWholeFile(const QString& fileName, QByteArray& bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return std::nullopt;
+}

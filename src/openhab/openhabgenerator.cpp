@@ -23,12 +23,9 @@ QStringList OpenHabGenerator::readFile(const QString& filename, bool keyValues)
 
 QByteArray OpenHabGenerator::readBytes(const QString& filename)
 {
-    QFile file(filename);
-    openToRead(file);
-    // A read that fails part of the way gives what came before it, which is not the file.
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileReadError(QDir::toNativeSeparators(filename), file.errorString());
+    QByteArray bytes;
+    if (const std::optional<QString> failure = readWholeFile(filename, bytes))
+        throw FileReadError(QDir::toNativeSeparators(filename), *failure);
     return bytes;
 }
 

@@ -236,16 +236,12 @@ std::optional<QString> ProjectBackups::readForCompare(const QString& name, QMap<
     for (const QString& file : found->files) {
         const auto read = [&](const QString& fileName,
                               QMap<QString, QByteArray>& into) -> std::optional<QString> {
-            QFile source(fileName);
-            if (!source.open(QIODevice::ReadOnly))
-                return source.exists()
-                           ? FileReadError(QDir::toNativeSeparators(fileName), source.errorString())
-                                 .text(m_language)
-                           : std::optional<QString>();
-            into.insert(file, source.readAll());
-            if (source.error() != QFileDevice::NoError)
-                return FileReadError(QDir::toNativeSeparators(fileName), source.errorString())
-                    .text(m_language);
+            if (!QFileInfo::exists(fileName))
+                return std::nullopt;
+            QByteArray bytes;
+            if (const std::optional<QString> failure = readWholeFile(fileName, bytes))
+                return FileReadError(QDir::toNativeSeparators(fileName), *failure).text(m_language);
+            into.insert(file, bytes);
             return std::nullopt;
         };
         if (auto failure = read(folder() + name + QLatin1Char('/') + file, backup))

@@ -180,16 +180,16 @@ Outcome Workspace::createProject(FunctionList& functions, const QString& name, c
     return outcome;
 }
 
-// A template that is missing is left out: opening the project then names the missing file. A copy
-// that cannot be written (a full disk) ends the creation.
+// A template that is missing or cannot be read whole is left out: opening the project then names
+// the missing file. A copy that cannot be written (a full disk) ends the creation.
 std::optional<FileError> Workspace::copyTemplates(const QString& folder) const
 {
     for (const QString& file : {m_openHab.ItemsFile, m_openHab.CfgFile, m_openHab.UuidFile,
                                 m_openHab.SecretFile, m_openHab.MqttFile}) {
-        QFile source(m_cfgDir + file);
-        if (!source.open(QIODevice::ReadOnly))
+        QByteArray bytes;
+        if (readWholeFile(m_cfgDir + file, bytes))
             continue;
-        if (const std::optional<QString> failure = writeWholeFile(folder + file, source.readAll()))
+        if (const std::optional<QString> failure = writeWholeFile(folder + file, bytes))
             return FileError{QDir::toNativeSeparators(folder + file), *failure};
     }
     return std::nullopt;

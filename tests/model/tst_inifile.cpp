@@ -1,8 +1,12 @@
 #include "model/inifile.h"
 #include "programfolder.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestIniFile : public QObject
 {
@@ -15,6 +19,8 @@ private Q_SLOTS:
     void setValueKeepsTheRest();
     void setValueCreatesFileAndSection();
     void failedWriteKeepsTheFile();
+    void unreadableFileKeepsEveryValue_data();
+    void unreadableFileKeepsEveryValue();
 
 private:
     QTemporaryDir m_dir;
@@ -113,6 +119,44 @@ void TestIniFile::failedWriteKeepsTheFile()
     QCOMPARE(readBytes(file), QByteArray("[CFG]\r\n[a=1\r\nIP=1\r\n"));
     QVERIFY(!existing.setValue(QStringLiteral("CFG"), QStringLiteral("[a"), QStringLiteral("2")));
     QCOMPARE(existing.value(QStringLiteral("CFG"), QStringLiteral("IP")), QStringLiteral("1"));
+}
+
+void TestIniFile::unreadableFileKeepsEveryValue_data()
+{
+    QTest::addColumn<bool>("writeOnly");
+    QTest::newRow("write only") << true;
+    QTest::newRow("fails to read") << false;
+}
+
+// A file that is there but cannot be read holds settings nobody can see; rewriting it from the one
+// value set would lose them.
+void TestIniFile::unreadableFileKeepsEveryValue()
+{
+    QFETCH(bool, writeOnly);
+    const QString file = m_dir.filePath(QStringLiteral("unreadable.ini"));
+    QFile::remove(file);
+    const QByteArray old("[CFG]\r\nLanguage=English\r\nLastProject=Alt\r\n");
+    if (writeOnly) {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file");
+        QVERIFY(writeBytes(file, old));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+    } else {
+        // Opens like a file, but no read from its start succeeds.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), file));
+    }
+
+    const std::optional<FileError> failure =
+        IniFile(file).setValue(QStringLiteral("CFG"), QStringLiteral("LastProject"), QStringLiteral("Neu"));
+    QVERIFY(failure);
+    QCOMPARE(failure->fileName, QDir::toNativeSeparators(file));
+    QVERIFY(!failure->reason.isEmpty());
+    if (writeOnly) {
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(readBytes(file), old);
+    } else {
+        QCOMPARE(QFileInfo(file).symLinkTarget(), QStringLiteral("/proc/self/mem"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
