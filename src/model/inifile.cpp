@@ -38,6 +38,10 @@ std::optional<FileError> IniFile::setValue(const QString& section, const QString
     if (!text.setValue(section, key, value))
         return failed(QStringLiteral("Invalid INI entry"));
     const QByteArray updated = text.toBytes();
+    // Settings are set again and again with the values they have (the last project at every
+    // start); the file then stays as it is.
+    if (exists && updated == old)
+        return std::nullopt;
     if (const std::optional<QString> failure = writeWholeFile(m_fileName, updated))
         return failed(*failure);
     return std::nullopt;

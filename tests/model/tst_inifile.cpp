@@ -21,6 +21,7 @@ private Q_SLOTS:
     void failedWriteKeepsTheFile();
     void unreadableFileKeepsEveryValue_data();
     void unreadableFileKeepsEveryValue();
+    void unchangedValueWritesNothing();
 
 private:
     QTemporaryDir m_dir;
@@ -157,6 +158,23 @@ void TestIniFile::unreadableFileKeepsEveryValue()
     } else {
         QCOMPARE(QFileInfo(file).symLinkTarget(), QStringLiteral("/proc/self/mem"));
     }
+}
+
+void TestIniFile::unchangedValueWritesNothing()
+{
+    const QString file = m_dir.filePath(QStringLiteral("unchanged.ini"));
+    QVERIFY(writeBytes(file, "[CFG]\r\nLastProject=Alt\r\n"));
+    const auto inode = [&] {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    const ino_t before = inode();
+    IniFile ini(file);
+    QVERIFY(!ini.setValue(QStringLiteral("cfg"), QStringLiteral("lastproject"), QStringLiteral("Alt")));
+    QCOMPARE(inode(), before);
+    QVERIFY(!ini.setValue(QStringLiteral("CFG"), QStringLiteral("LastProject"), QStringLiteral("Neu")));
+    QVERIFY(inode() != before);
+    QCOMPARE(readBytes(file), QByteArray("[CFG]\r\nLastProject=Neu\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
