@@ -223,12 +223,14 @@ FileTransaction::Recovery FileTransaction::recover(const QString& folder,
     const QString path = folder.endsWith(u'/') ? folder : folder + u'/';
     QFile intent(path + IntentName);
     if (intent.exists()) {
-        if (!intent.open(QIODevice::ReadOnly)) {
-            recovery.failure = fileError(intent.fileName(), intent.errorString());
+        // An intent that cannot be read whole may still be one to carry out: nothing is touched.
+        QByteArray text;
+        if (const std::optional<QString> failure =
+                readWholeFile(intent.fileName(), text, MaxIntentSize + 1)) {
+            recovery.failure = fileError(intent.fileName(), *failure);
             return recovery;
         }
-        const std::optional<QList<Rename>> renames = parseIntent(intent.read(MaxIntentSize + 1));
-        intent.close();
+        const std::optional<QList<Rename>> renames = parseIntent(text);
         if (renames) {
             recovery.failure = completeIntent(path, *renames, recovery.completed);
             if (recovery.failure)

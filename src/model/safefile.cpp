@@ -173,12 +173,23 @@ std::optional<QString> writeWholeFile(const QString& fileName, QByteArrayView by
     return std::nullopt;
 }
 
-std::optional<QString> readWholeFile(const QString& fileName, QByteArray& bytes)
+std::optional<QString> readWholeFile(const QString& fileName, QByteArray& bytes, qint64 atMost)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return file.errorString();
-    bytes = file.readAll();
+    if (atMost < 0) {
+        bytes = file.readAll();
+    } else {
+        bytes.clear();
+        // A pipe hands over what it holds at the moment: read on to its end or the bound.
+        while (bytes.size() < atMost) {
+            const QByteArray piece = file.read(atMost - bytes.size());
+            if (piece.isEmpty())
+                break;
+            bytes += piece;
+        }
+    }
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
     return std::nullopt;

@@ -61,6 +61,7 @@ void syncFolder(const QString& folder);
 
 // Writes the whole file in one go through SafeFile; the system's reason on failure.
 std::optional<QString> writeWholeFile(const QString& fileName, QByteArrayView bytes);
-// Reads the whole file into bytes; the system's reason when it cannot be opened or a read fails
-// part of the way, as readAll then gives what came before the failure as if it were the file.
-std::optional<QString> readWholeFile(const QString& fileName, QByteArray& bytes);
+// Reads the whole file into bytes, or its first atMost bytes when atMost is not negative; the
+// system's reason when it cannot be opened or a read fails part of the way, as a plain read then
+// gives what came before the failure as if it were the file.
+std::optional<QString> readWholeFile(const QString& fileName, QByteArray& bytes, qint64 atMost = -1);

@@ -339,11 +339,11 @@ FileErrors OpenHabGenerator::loadFiles(FunctionList& functions, LoadMode mode)
     functions.setEntries(items.rows);
 
     // mqtt.cfg is installation data that the program never writes; a project that lost it gets
-    // the template again, but one that has it keeps its own.
+    // the template again (when the template can be read whole), but one that has it keeps its own.
     const QString mqtt = projectFile(MqttFile);
-    QFile mqttTemplate(configDir() + MqttFile);
-    if (repair && !QFile::exists(mqtt) && mqttTemplate.open(QIODevice::ReadOnly)) {
-        if (const std::optional<QString> failure = writeWholeFile(mqtt, mqttTemplate.readAll()))
+    QByteArray mqttTemplate;
+    if (repair && !QFile::exists(mqtt) && !readWholeFile(configDir() + MqttFile, mqttTemplate)) {
+        if (const std::optional<QString> failure = writeWholeFile(mqtt, mqttTemplate))
             errors << FileError{QDir::toNativeSeparators(mqtt), *failure};
     }
     return errors;

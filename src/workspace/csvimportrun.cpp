@@ -5,22 +5,22 @@
 #include "model/fileerror.h"
 #include "model/functionvocabulary.h"
 #include "model/language.h"
+#include "model/safefile.h"
 #include "openhab/openhabgenerator.h"
 #include "project.h"
 #include "projectbackups.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace CsvImportRun {
 
 ::Result<CsvImport::Result> read(const QString& fileName, const OpenHabGenerator& openHab)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileReadError(QDir::toNativeSeparators(fileName), file.errorString()).problem();
     // One byte beyond the reader's bound is enough to have a longer file refused.
-    return CsvImport::read(file.read(CsvReader::MaxBytes + 1), openHab);
+    QByteArray bytes;
+    if (const std::optional<QString> failure = readWholeFile(fileName, bytes, CsvReader::MaxBytes + 1))
+        return FileReadError(QDir::toNativeSeparators(fileName), *failure).problem();
+    return CsvImport::read(bytes, openHab);
 }
 
 QList<FunctionEntry> combine(const QList<FunctionEntry>& current, const QList<FunctionEntry>& imported,

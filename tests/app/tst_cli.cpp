@@ -557,6 +557,17 @@ void TestCli::importCsvRefusedRowsWriteNothing()
     QCOMPARE(accepted.out, report);
     QVERIFY(readBytes(demo() + Items).contains("Dimmer DIMMER_15 \"Flur\""));
     QVERIFY(!readBytes(demo() + Items).contains("Bad"));
+
+    // A file that fails to read is named as such, not taken for a list without rows.
+    const QString unreadable = m_folder->path() + u"kaputt.csv"_s;
+    QVERIFY(QFile::link(u"/proc/self/mem"_s, unreadable));
+    const QMap<QString, QByteArray> imported = snapshot(demo());
+    const CliResult failed = run({u"import-csv"_s, u"Demo"_s, unreadable, u"--replace"_s});
+    QCOMPARE(failed.status, 1);
+    QVERIFY2(failed.err.contains("kaputt.csv kann nicht ge\xC3\xB6"
+                                 "ffnet werden"),
+             failed.err.constData());
+    QCOMPARE(snapshot(demo()), imported);
 }
 
 void TestCli::checkDemoFindsNothingAndChangesNothing()

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void commitReplacesAll();
     void recover_data();
     void recover();
+    void unreadableIntentTouchesNothing();
     void subfolders();
 };
 
@@ -95,6 +96,26 @@ void TestFileTransaction::recover()
     QFETCH(QByteArray, expectedB);
     QCOMPARE(snapshot(folder),
              (QMap<QString, QByteArray>{{u"a.items"_s, expectedA}, {u"b.rules"_s, expectedB}}));
+}
+
+// An intent that cannot be read may be a whole one: undoing the change would leave the renames
+// already done beside the old files of the others.
+void TestFileTransaction::unreadableIntentTouchesNothing()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    QVERIFY(writeBytes(folder + u"a.items"_s, "new a"));
+    QVERIFY(writeBytes(folder + u"b.rules"_s, "old b"));
+    QVERIFY(writeBytes(folder + SecondTemp, "new b"));
+    // Opens like a file, but no read from its start succeeds.
+    QVERIFY(QFile::link(u"/proc/self/mem"_s, folder + FileTransaction::IntentName));
+    const QMap<QString, QByteArray> before = snapshot(folder);
+
+    const FileTransaction::Recovery recovery = FileTransaction::recover(folder);
+    QVERIFY(recovery.failure);
+    QVERIFY(recovery.failure->fileName.endsWith(FileTransaction::IntentName));
+    QCOMPARE(recovery.removed, 0);
+    QCOMPARE(snapshot(folder), before);
 }
 
 // A change of files in subfolders of a folder that is not the program's own: the same all or none,

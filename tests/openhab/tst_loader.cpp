@@ -363,6 +363,12 @@ void TstLoader::mqttTemplateCopiedOnlyWhenMissing()
     QVERIFY(QFile::remove(templ));
     m_openHab.loadFiles(m_list);
     QVERIFY(!QFile::exists(mqttFile));
+
+    // Nor with a template that fails to read: what came before the failure is no template.
+    QVERIFY(QFile::link(u"/proc/self/mem"_s, templ));
+    m_openHab.loadFiles(m_list);
+    QVERIFY(!QFile::exists(mqttFile));
+    QVERIFY(QFile::remove(templ));
 }
 
 void TstLoader::unreadableFile_data()
