@@ -2,6 +2,8 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace {
 
 // Encodes text at the end of bytes. A text with a lone surrogate is written as QString::toUtf8
@@ -26,10 +28,21 @@ void appendUtf8(QByteArray& bytes, QStringView text)
 
 void GeneratedText::addUtf8Parts(std::span<const QByteArrayView> parts)
 {
-    QByteArray& chunk = openChunk();
+    // The line's room is made once and its parts copied in: appending them one by one costs more
+    // than the copying, and the rules are thousands of such lines.
+    qsizetype length = 2;
     for (const QByteArrayView part : parts)
-        chunk += part;
-    chunk += "\r\n";
+        length += part.size();
+    QByteArray& chunk = openChunk();
+    const qsizetype start = chunk.size();
+    chunk.resize(start + length);
+    char* out = chunk.data() + start;
+    for (const QByteArrayView part : parts) {
+        if (!part.isEmpty())
+            out = std::copy_n(part.data(), part.size(), out);
+    }
+    out[0] = '\r';
+    out[1] = '\n';
 }
 
 QByteArray GeneratedText::utf8(QStringView text)
