@@ -74,22 +74,27 @@ GeneratedText OpenHabGenerator::itemsFile(const QList<FunctionEntry>& rows, cons
     return items;
 }
 
-OpenHabGenerator::ItemLines OpenHabGenerator::buildItemLine(const FunctionEntry& v) const
+QString OpenHabGenerator::itemLine(const FunctionEntry& v)
 {
     const KindItem& kind = kindItems[v.kind];
     const bool hasGroups = !v.groups.isEmpty();
     const bool tagged = v.voiceOn() && kind.tag;
     const bool hasBinding = v.kind != FunctionEntry::GroupScene;
     const QString binding = hasBinding ? buildBinding(v.kind, v.address, v.key, v.bus, v.cen) : QString();
-    ItemLines lines;
     // Most functions are in one group, whose name needs no copy.
     const QString groups =
         v.groups.size() == 1 ? v.groups.constFirst() : v.groups.join(FunctionEntry::GroupSeparator);
     // One expression, so that the line is allocated once; a part the function lacks is empty.
-    lines.line = QStringView(kind.type) % u' ' % v.alias % u" \"" % v.label % u"\" <" % kind.icon % u'>' %
-                 (hasGroups ? u" (" : u"") % groups % (hasGroups ? u")" : u"") % (tagged ? u" [\"" : u"") %
-                 (tagged ? kind.tag : u"") % (tagged ? u"\"]" : u"") % (hasBinding ? u" {" : u"") % binding %
-                 (hasBinding ? u"}" : u"");
+    return QStringView(kind.type) % u' ' % v.alias % u" \"" % v.label % u"\" <" % kind.icon % u'>' %
+           (hasGroups ? u" (" : u"") % groups % (hasGroups ? u")" : u"") % (tagged ? u" [\"" : u"") %
+           (tagged ? kind.tag : u"") % (tagged ? u"\"]" : u"") % (hasBinding ? u" {" : u"") % binding %
+           (hasBinding ? u"}" : u"");
+}
+
+OpenHabGenerator::ItemLines OpenHabGenerator::buildItemLine(const FunctionEntry& v)
+{
+    ItemLines lines;
+    lines.line = itemLine(v);
     if (v.voiceOn())
         lines.exposed << v.alias;
     if (v.kind == FunctionEntry::Automation && v.voiceOn()) {

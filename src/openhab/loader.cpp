@@ -464,7 +464,7 @@ std::optional<FunctionEntry> OpenHabGenerator::readRow(QStringView text, Functio
 std::optional<FunctionEntry> OpenHabGenerator::settledRow(FunctionEntry row, QStringView line) const
 {
     FunctionEntry current = std::move(row);
-    QString written = buildItemLine(current).line;
+    QString written = itemLine(current);
     // A line as the program writes it reads back as it is: nothing more to ask.
     if (written == line)
         return current;
@@ -480,7 +480,7 @@ std::optional<FunctionEntry> OpenHabGenerator::settledRow(FunctionEntry row, QSt
         if (*again == current)
             return current;
         current = std::move(*again);
-        written = buildItemLine(current).line;
+        written = itemLine(current);
     }
     return std::nullopt;
 }

@@ -194,7 +194,9 @@ private:
         QString companion;   // the item that Alexa or Siri drive for a blind; empty for others
         QStringList exposed; // the function's own name and its companion's, when voice control is on
     };
-    ItemLines buildItemLine(const FunctionEntry& v) const;
+    static ItemLines buildItemLine(const FunctionEntry& v);
+    // The function's own line alone: what a load compares with the line it read.
+    static QString itemLine(const FunctionEntry& v);
     // The items file, calling visit with each row that has an item and its lines.
     using ItemVisitor = std::function<void(const FunctionEntry&, const ItemLines&)>;
     GeneratedText itemsFile(const QList<FunctionEntry>& rows, const ItemVisitor& visit) const;
