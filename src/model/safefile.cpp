@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -182,9 +183,12 @@ std::optional<QString> readWholeFile(const QString& fileName, QByteArray& bytes,
         bytes = file.readAll();
     } else {
         bytes.clear();
-        // A pipe hands over what it holds at the moment: read on to its end or the bound.
+        // A pipe hands over what it holds at the moment: read on to its end or the bound. Each
+        // read asks for a piece only, as a read makes room for all it asks for, however short the
+        // file.
+        constexpr qint64 Piece = 64 * 1024;
         while (bytes.size() < atMost) {
-            const QByteArray piece = file.read(atMost - bytes.size());
+            const QByteArray piece = file.read(std::min(Piece, atMost - bytes.size()));
             if (piece.isEmpty())
                 break;
             bytes += piece;
