@@ -1,5 +1,6 @@
 #include "model/inifile.h"
 #include "programfolder.h"
+#include "smallfilesystem.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void unreadableFileKeepsEveryValue_data();
     void unreadableFileKeepsEveryValue();
     void unchangedValueWritesNothing();
+    void fullDiskKeepsTheFile();
 
 private:
     QTemporaryDir m_dir;
@@ -175,6 +177,28 @@ void TestIniFile::unchangedValueWritesNothing()
     QVERIFY(!ini.setValue(QStringLiteral("CFG"), QStringLiteral("LastProject"), QStringLiteral("Neu")));
     QVERIFY(inode() != before);
     QCOMPARE(readBytes(file), QByteArray("[CFG]\r\nLastProject=Neu\r\n"));
+}
+
+void TestIniFile::fullDiskKeepsTheFile()
+{
+    SmallFileSystem fs(64);
+    if (!fs.isActive())
+        QSKIP("no small file system can be mounted here");
+    const QString file = fs.path() + QStringLiteral("/settings.ini");
+    const QByteArray old("[CFG]\r\nLanguage=Deutsch\r\nLastProject=Alt\r\n");
+    QVERIFY(writeBytes(file, old));
+    QVERIFY(fs.fill(0));
+    IniFile ini(file);
+
+    const std::optional<FileError> failure =
+        ini.setValue(QStringLiteral("CFG"), QStringLiteral("LastProject"), QStringLiteral("Neu"));
+    QVERIFY(failure);
+    QCOMPARE(failure->reason, QStringLiteral("No space left on device"));
+    QCOMPARE(readBytes(file), old);
+    // The value it already holds needs no room.
+    QVERIFY(!ini.setValue(QStringLiteral("CFG"), QStringLiteral("LastProject"), QStringLiteral("Alt")));
+    QCOMPARE(QDir(fs.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral(".ballast"), QStringLiteral("settings.ini")}));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
